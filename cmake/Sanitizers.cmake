@@ -1,0 +1,5 @@
+# -DSUITE_SANITIZE=ON builds everything with AddressSanitizer and UndefinedBehaviorSanitizer.
+if(SUITE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

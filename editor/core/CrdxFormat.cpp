@@ -1,0 +1,154 @@
+#include "CrdxFormat.h"
+
+#include "Cp1252.h"
+#include "DelimitedText.h"
+
+#include <optional>
+
+namespace Crdx {
+namespace {
+
+struct Failure
+{
+    QString reason;
+};
+
+std::optional<bool> truthOf(const DelimitedReader::Field &f)
+{
+    if (!f.quoted) {
+        if (f.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (f.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    bool ok = false;
+    const double number = f.text.trimmed().toDouble(&ok);
+    if (ok)
+        return number != 0.0;
+    return std::nullopt;
+}
+
+std::optional<qint64> wholeOf(const DelimitedReader::Field &f)
+{
+    const QString t = f.text.trimmed();
+    if (t.isEmpty() || t.size() > 12)
+        return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (!(c >= u'0' && c <= u'9') && !(i == 0 && (c == u'-' || c == u'+')))
+            return std::nullopt;
+    }
+    return t.toLongLong();
+}
+
+} // namespace
+
+ReadResult read(const QByteArray &bytes, const TableListDocument &base)
+{
+    ReadResult result;
+    result.document = base;
+    TableListDocument &doc = result.document;
+    DelimitedReader reader(Cp1252::decode(bytes));
+
+    auto stop = [&](int record, const QString &reason) {
+        result.complete = false;
+        result.failedRecord = record;
+        result.reason = reason;
+        return result;
+    };
+    auto truthRecord = [&](int record, bool &field) -> bool {
+        const auto f = reader.next();
+        if (!f)
+            return false;
+        const auto v = truthOf(*f);
+        if (!v)
+            return false;
+        field = *v;
+        result.recordsRead = record;
+        return true;
+    };
+
+    const auto name = reader.next();
+    if (!name)
+        return stop(FontNameRecord, QStringLiteral("missing font name"));
+    doc.fontName = name->text.trimmed();
+    result.recordsRead = FontNameRecord;
+
+    const struct
+    {
+        int record;
+        bool *field;
+    } truths[] = {{SplitLineRecord, &doc.showSplitLine},
+                  {BoldRecord, &doc.bold},
+                  {ItalicRecord, &doc.italic},
+                  {UnderlineRecord, &doc.underline}};
+    for (const auto &t : truths) {
+        if (reader.atEnd())
+            return stop(t.record, QStringLiteral("missing record"));
+        if (!truthRecord(t.record, *t.field))
+            return stop(t.record, QStringLiteral("not a truth value"));
+    }
+
+    const struct
+    {
+        int record;
+        int *field;
+        int low, high;
+    } numbers[] = {
+        {FontSizeRecord, &doc.fontSize, TableListDocument::MinFontSize, TableListDocument::MaxFontSize},
+        {LeftOffsetRecord, &doc.leftOffset, TableListDocument::MinLeftOffset,
+         TableListDocument::MaxLeftOffset},
+        {SpacingRecord, &doc.verticalSpacing, TableListDocument::MinSpacing, TableListDocument::MaxSpacing},
+        {FontColorRecord, &doc.fontColor, 0, TableListDocument::MaxColor},
+        {BackgroundColorRecord, &doc.backgroundColor, 0, TableListDocument::MaxColor}};
+    for (const auto &n : numbers) {
+        const auto f = reader.next();
+        if (!f)
+            return stop(n.record, QStringLiteral("missing record"));
+        const auto v = wholeOf(*f);
+        if (!v)
+            return stop(n.record, QStringLiteral("not a whole number"));
+        if (*v < n.low || *v > n.high)
+            return stop(n.record, QStringLiteral("%1 is outside %2 to %3").arg(*v).arg(n.low).arg(n.high));
+        *n.field = int(*v);
+        result.recordsRead = n.record;
+    }
+
+    doc.items.clear();
+    while (const auto item = reader.next()) {
+        doc.items.append(item->text);
+        ++result.recordsRead;
+    }
+    return result;
+}
+
+WriteResult write(const TableListDocument &doc)
+{
+    WriteResult result;
+    DelimitedWriter w;
+    if (!w.writeString(doc.fontName.trimmed())) {
+        result.ok = false;
+        result.refusedFontName = true;
+        return result;
+    }
+    w.writeTruth(doc.showSplitLine);
+    w.writeTruth(doc.bold);
+    w.writeTruth(doc.italic);
+    w.writeTruth(doc.underline);
+    w.writeNumber(doc.fontSize);
+    w.writeNumber(doc.leftOffset);
+    w.writeNumber(doc.verticalSpacing);
+    w.writeNumber(doc.fontColor);
+    w.writeNumber(doc.backgroundColor);
+    for (qsizetype i = 0; i < doc.items.size(); ++i) {
+        if (!w.writeString(doc.items.at(i))) {
+            result.ok = false;
+            result.refusedItem = int(i);
+            return result;
+        }
+    }
+    result.bytes = Cp1252::encode(w.text());
+    return result;
+}
+
+} // namespace Crdx

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TableListDocument.h"
+
+#include <QByteArray>
+
+// The track card file (*.crdx): Windows-1252 text, one record per value, each ended by
+// CR LF: the quoted font name; the split line, bold, italic and underline as #TRUE# or
+// #FALSE#; font size, left offset, vertical spacing, font colour and background colour
+// in decimal; then one quoted record per item. An item's line feeds stand raw inside
+// its quotes. No header, count or version mark.
+namespace Crdx {
+
+// Record numbers of the appearance fields.
+enum Record : int {
+    FontNameRecord = 1,
+    SplitLineRecord,
+    BoldRecord,
+    ItalicRecord,
+    UnderlineRecord,
+    FontSizeRecord,
+    LeftOffsetRecord,
+    SpacingRecord,
+    FontColorRecord,
+    BackgroundColorRecord,
+    FirstItemRecord
+};
+
+struct ReadResult
+{
+    TableListDocument document; // the base document with every record read so far applied
+    bool complete = true;
+    int failedRecord = 0;     // the record at which reading stopped (0 when complete)
+    QString reason;           // why it stopped
+    int recordsRead = 0;      // records applied to document
+    // Reading stopped at the font size record: no size is chosen any more.
+    bool fontSizeCleared() const { return !complete && failedRecord == FontSizeRecord; }
+};
+
+// Reads a file's bytes over base: fields and items read before a failing record are
+// kept, the rest of base stays. Items replace base's items from the first one read.
+ReadResult read(const QByteArray &bytes, const TableListDocument &base = {});
+
+struct WriteResult
+{
+    bool ok = true;
+    QByteArray bytes;
+    int refusedItem = -1;      // index of the first item the format cannot hold
+    bool refusedFontName = false;
+};
+
+// The file's bytes, or a refusal when the font name or an item holds a double quote
+// (it would end the text on reading).
+WriteResult write(const TableListDocument &document);
+
+} // namespace Crdx

@@ -1,0 +1,60 @@
+#include "DesktopHelpViewer.h"
+#include "QtSoundPlayer.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_SuiteUi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void soundPlayerNeverHangs()
+    {
+        QTemporaryDir dir;
+        QtSoundPlayer player;
+        QCOMPARE(player.play(dir.filePath("missing.wav"), true), 0);
+
+        // A short valid wave file: plays where there is an audio output, and with no
+        // output nothing plays and nothing waits.
+        QByteArray wav("RIFF");
+        const quint32 samples = 2205, dataBytes = samples * 2;
+        auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
+        auto u16 = [&](quint16 v) { wav.append(char(v)); wav.append(char(v >> 8)); };
+        u32(36 + dataBytes);
+        wav += "WAVEfmt ";
+        u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+        wav += "data";
+        u32(dataBytes);
+        wav.append(QByteArray(int(dataBytes), '\0'));
+        QFile f(dir.filePath("beep.wav"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(wav);
+        f.close();
+
+        QElapsedTimer t;
+        t.start();
+        const int r = player.play(f.fileName(), true);
+        QVERIFY(t.elapsed() < 5000);
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QCOMPARE(r, 0);
+    }
+
+    void helpViewerCommand()
+    {
+        HelpRequest r = CHelp::requestFor(0, "C:\\tl\\TLHIm.chm::/CWpops.txt", "", 0, 0);
+        auto none = DesktopHelpViewer::commandFor(r, [](const QString &) { return QString(); });
+        QVERIFY(none.first.isEmpty());
+        auto xchm = DesktopHelpViewer::commandFor(r, [](const QString &n) {
+            return n == "xchm" ? QString("/usr/bin/xchm") : QString();
+        });
+        QCOMPARE(xchm.first, QString("/usr/bin/xchm"));
+        QCOMPARE(xchm.second, QStringList{"C:/tl/TLHIm.chm"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SuiteUi)
+#include "tst_suiteui.moc"

@@ -1,0 +1,81 @@
+#include "Cp1252.h"
+#include "DelimitedText.h"
+
+#include <QTest>
+
+class tst_TextFormats : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cp1252RoundTripsEveryByte()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString text = Cp1252::decode(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(text.at(0x80), QChar(0x20AC));
+        QCOMPARE(text.at(0xE9), QChar(0xE9));
+        QCOMPARE(Cp1252::encode(text), all);
+        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80" "b?"));
+        QVERIFY(!Cp1252::canEncode(QString::fromUtf8("\u4e2d")));
+    }
+
+    void reader_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("records") << "\"Arial\"\r\n#TRUE#\r\n12\r\n"
+                                 << QStringList{"Arial", "#TRUE#", "12"};
+        QTest::newRow("commas and blanks") << "  a , \"b,c\" ,d\r\n"
+                                           << QStringList{"a", "b,c", "d"};
+        QTest::newRow("quoted spans lines") << "\"one\ntwo\r\nthree\"\r\nx"
+                                            << QStringList{"one\ntwo\r\nthree", "x"};
+        QTest::newRow("after closing quote skipped") << "\"ab\"cd,e" << QStringList{"ab", "e"};
+        QTest::newRow("unterminated quote runs to end") << "\"abc\r\ndef"
+                                                        << QStringList{"abc\r\ndef"};
+        QTest::newRow("bare LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
+        QTest::newRow("empty line is an empty field") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("no trailing line end") << "\"x\"" << QStringList{"x"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void reader()
+    {
+        QFETCH(QString, input);
+        QFETCH(QStringList, fields);
+        DelimitedReader r(input);
+        QCOMPARE(r.readAll(), fields);
+        QVERIFY(r.atEnd());
+    }
+
+    void readerMarksQuotingAndLines()
+    {
+        DelimitedReader r("\"a\nb\"\r\n12\r\n\"open");
+        auto f = r.next();
+        QVERIFY(f && f->quoted && f->terminated && f->line == 1);
+        f = r.next();
+        QVERIFY(f && !f->quoted && f->line == 3);
+        f = r.next();
+        QVERIFY(f && f->quoted && !f->terminated);
+        QVERIFY(!r.next());
+    }
+
+    void writerRecordsAndRefusesQuotes()
+    {
+        DelimitedWriter w;
+        QVERIFY(w.writeString("Arial"));
+        w.writeTruth(true);
+        w.writeTruth(false);
+        w.writeNumber(16777215);
+        QVERIFY(w.writeString("two\nlines"));
+        QVERIFY(!w.writeString("say \"hi\""));
+        QCOMPARE(w.text(), QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
+        // What is written reads back.
+        DelimitedReader r(w.text());
+        QCOMPARE(r.readAll(),
+                 (QStringList{"Arial", "#TRUE#", "#FALSE#", "16777215", "two\nlines"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TextFormats)
+#include "tst_textformats.moc"

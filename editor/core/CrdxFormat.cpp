@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "DelimitedText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Crdx {
@@ -135,11 +136,13 @@ WriteResult write(const TableListDocument &doc)
     w.writeTruth(doc.bold);
     w.writeTruth(doc.italic);
     w.writeTruth(doc.underline);
-    w.writeNumber(doc.fontSize);
-    w.writeNumber(doc.leftOffset);
-    w.writeNumber(doc.verticalSpacing);
-    w.writeNumber(doc.fontColor);
-    w.writeNumber(doc.backgroundColor);
+    // Numbers are kept in their ranges, so that everything written reads back.
+    using D = TableListDocument;
+    w.writeNumber(std::clamp(doc.fontSize, D::MinFontSize, D::MaxFontSize));
+    w.writeNumber(std::clamp(doc.leftOffset, D::MinLeftOffset, D::MaxLeftOffset));
+    w.writeNumber(std::clamp(doc.verticalSpacing, D::MinSpacing, D::MaxSpacing));
+    w.writeNumber(std::clamp(doc.fontColor, 0, D::MaxColor));
+    w.writeNumber(std::clamp(doc.backgroundColor, 0, D::MaxColor));
     for (qsizetype i = 0; i < doc.items.size(); ++i) {
         if (!w.writeString(doc.items.at(i))) {
             result.ok = false;

@@ -50,7 +50,8 @@ struct WriteResult
 };
 
 // The file's bytes, or a refusal when the font name or an item holds a double quote
-// (it would end the text on reading).
+// (it would end the text on reading). Numbers outside their ranges are written as the
+// nearest value inside (a font size of 25, "no size chosen", is written as 24).
 WriteResult write(const TableListDocument &document);
 
 } // namespace Crdx

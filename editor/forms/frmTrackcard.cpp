@@ -1,16 +1,33 @@
 #include "frmTrackcard.h"
 
 #include "CHelp.h"
+#include "CardPreview.h"
+#include "Colors.h"
+#include "ItemListRules.h"
+#include "MenuBarStrip.h"
 #include "StartupRules.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWhatsThis>
+#include <QWindowStateChangeEvent>
+
+#include <cmath>
 
 namespace {
 constexpr int px(int twips)
@@ -18,13 +35,87 @@ constexpr int px(int twips)
     return twips / frmTrackcard::TwipsPerPixel;
 }
 
+const QString kSection = QStringLiteral("CColors");
+
 // The busy pointer while a command works.
 struct BusyPointer
 {
     BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+void setButtonColor(QPushButton *button, int colorNumber)
+{
+    const QColor c = colorFromNumber(colorNumber);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
+                                         "palette(dark); }")
+                              .arg(c.name()));
+    button->setProperty("colorNumber", colorNumber);
+}
+
+// The edit panel (picEditItem) draws its own raised border while it is open.
+class EditPanelFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        const int W = width(), H = height();
+        const QPalette &pal = palette();
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(0, 0, W, 0);
+        p.drawLine(0, 0, 0, H);
+        p.setPen(pal.color(QPalette::Midlight));
+        p.drawLine(1, 1, W, 1);
+        p.drawLine(1, 1, 1, H);
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(W - 2, 1, W - 2, H);
+        p.drawLine(1, H - 2, W - 2, H - 2);
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawLine(W - 1, 0, W - 1, H);
+        p.drawLine(0, H - 1, W - 1, H - 1);
+    }
+};
+
+const char *const kHelpUpdate = "Update the changes and put the edited item back in the list.";
+const char *const kHelpUpdateSeveral = "You have multible items selected from the list this will "
+                                       "only update the current item in the list.";
+const char *const kHelpCancel = "Closes the edit textbox without making changes.";
+const char *const kHelpClear = "Clears the item in the edit textbox.";
+const char *const kHelpRemove = "Removes and deletes the item from the list.";
+const char *const kHelpRemoveSeveral = "You have multible items selected from the list this will "
+                                       "remove and delete all the items from the list.";
 } // namespace
+
+// --- ItemListBox -------------------------------------------------------------------
+
+void ItemListBox::setHorizontalExtent(int pixels)
+{
+    m_extent = pixels;
+    updateGeometries();
+}
+
+void ItemListBox::updateGeometries()
+{
+    QListWidget::updateGeometries();
+    // The list scrolls sideways over the range the window hands it.
+    const int range = std::max(0, m_extent - viewport()->width());
+    horizontalScrollBar()->setRange(0, range);
+    horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void ItemListBox::mousePressEvent(QMouseEvent *event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        Q_EMIT rightPressed(event->globalPosition().toPoint());
+}
+
+// --- the window --------------------------------------------------------------------
 
 frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
     : QWidget(parent), m_ctx(context)
@@ -34,40 +125,407 @@ frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
     setFixedSize(px(WidthTwips), px(HeightTwips));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-
-    // Half-size card preview.
-    picScalPre = new QLabel(this);
-    picScalPre->setObjectName(QStringLiteral("picScalPre"));
-    picScalPre->setGeometry(0, 0, px(3450), px(6900));
-    picScalPre->setAutoFillBackground(true);
-    picScalPre->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
-
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List1->setGeometry(px(3795), px(2430), px(4560), px(2400));
-
-    const char *captions[] = {"Print", "Open", "Save-As", "New", "Edit"};
-    for (int i = 0; i < 5; ++i) {
-        WLcmdPrint[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        WLcmdPrint[i]->setObjectName(QStringLiteral("WLcmdPrint%1").arg(i));
-        WLcmdPrint[i]->setGeometry(px(3795 + i * 1050), px(5250), px(1000), px(360));
-        connect(WLcmdPrint[i], &QPushButton::clicked, this, [this, i] { WLcmdPrint_Click(i); });
-    }
-    WLcmdPrint[0]->setEnabled(false); // printing comes with the card layout
-    WLcmdPrint[4]->setEnabled(false);
+    setMouseTracking(true);
 
     m_commands = new DocumentCommands(
-        m_document, EditorEnvironment{m_ctx.folder, m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds}, this);
-    connect(&m_document, &EditorDocument::fieldsChanged, this, &frmTrackcard::showDocument);
-    connect(m_commands, &DocumentCommands::documentCleared, this,
-            [this] { WLcmdPrint[4]->setEnabled(false); });
+        m_document, EditorEnvironment{m_ctx.folder, m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds},
+        this);
+    buildControls();
+    buildMenus();
+    connectControls();
+    showDocument();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 frmTrackcard::~frmTrackcard() = default;
+
+void frmTrackcard::buildControls()
+{
+    // Left: the half-size card preview and its scroll bar.
+    picScalPre = new CardPreview(this);
+    picScalPre->setObjectName(QStringLiteral("picScalPre"));
+    picScalPre->setGeometry(0, 0, px(3450), px(6900));
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(px(3450) + 1, 0, 16, height());
+    VScroll1->setRange(0, 80);
+    VScroll1->setSingleStep(15);
+    VScroll1->setPageStep(5);
+
+    // Right: the pseudo menu bar.
+    pinMenuBar = new MenuBarStrip(this);
+    pinMenuBar->setObjectName(QStringLiteral("pinMenuBar"));
+    pinMenuBar->setGeometry(px(3660), 0, px(5385), px(285));
+    const char *menuCaptions[] = {" Effects ", " Font Attrib. ", " Options ", " Theme ", " ? "};
+    const int menuX[] = {247, 301, 374, 432, 490};
+    for (int i = 0; i < 5; ++i) {
+        lblMenu[i] = pinMenuBar->addLabel(QString::fromLatin1(menuCaptions[i]), menuX[i] - px(3660));
+        lblMenu[i]->setObjectName(QStringLiteral("lblMenu%1").arg(i));
+    }
+
+    auto label = [this](int index, const QString &text, int x, int y, int w = -1) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QStringLiteral("lblDumDum%1").arg(index));
+        l->move(x, y);
+        if (w > 0)
+            l->resize(w, l->sizeHint().height());
+        else
+            l->adjustSize();
+        l->setMouseTracking(true);
+        lblDumDum[index] = l;
+        return l;
+    };
+    const int colA = 250, colB = 430;
+    label(2, QStringLiteral("Fontname:"), colA, 24);
+    label(3, QStringLiteral("Arial"), colA + 62, 24, 110);
+    label(5, QStringLiteral("Font Size"), colA, 40);
+    label(4, QStringLiteral("8"), colA + 62, 40, 40);
+    label(0, QStringLiteral("Font Sample"), colA, 58, 150);
+    lblDumDum[0]->resize(150, 38);
+    lblDumDum[0]->setAlignment(Qt::AlignCenter);
+    lblDumDum[0]->setFrameShape(QFrame::StyledPanel);
+    lblDumDum[0]->setFrameShadow(QFrame::Sunken);
+    lblDumDum[0]->setFont(QFont(QStringLiteral("Arial"), 8));
+
+    WLColor = new QPushButton(this);
+    WLColor->setObjectName(QStringLiteral("WLColor"));
+    WLColor->setGeometry(colA, 102, px(1215) - 8, px(315));
+    WLColor->setToolTip(QStringLiteral("Font colour"));
+    WLcmdbackColor = new QPushButton(this);
+    WLcmdbackColor->setObjectName(QStringLiteral("WLcmdbackColor"));
+    WLcmdbackColor->setGeometry(colA + px(1215) - 4, 102, px(1215) - 8, px(315));
+    WLcmdbackColor->setToolTip(QStringLiteral("Background colour"));
+
+    WLChkBI5 = new QCheckBox(QStringLiteral("Add background"), this);
+    WLChkBI5->setObjectName(QStringLiteral("WLChkBI5"));
+    WLChkBI5->move(colA, 128);
+    WLChkBI5->adjustSize();
+    picTDBlit = new QLabel(this);
+    picTDBlit->setObjectName(QStringLiteral("picTDBlit"));
+    picTDBlit->setGeometry(colA + 130, 124, px(600), px(600));
+    picTDBlit->setFrameShape(QFrame::Box);
+    picTDBlit->setCursor(Qt::PointingHandCursor);
+    picTDBlit->hide();
+
+    label(6, QStringLiteral("left offset"), colA, 150);
+    label(7, QStringLiteral("100"), colA + 120, 150, 50);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setGeometry(colA, 166, 170, 16);
+    HScroll1->setRange(100, 6700);
+    HScroll1->setSingleStep(45);
+    HScroll1->setPageStep(45);
+    HScroll1->setValue(100);
+    HScroll1->setTracking(false);
+
+    label(9, QStringLiteral("vert. spacing"), colA, 186);
+    label(8, QStringLiteral("0"), colA + 120, 186, 50);
+    VScroll2 = new QScrollBar(Qt::Vertical, this);
+    VScroll2->setObjectName(QStringLiteral("VScroll2"));
+    VScroll2->setGeometry(colA + 156, 58, 16, 90);
+    VScroll2->setRange(0, 1000);
+    VScroll2->setSingleStep(15);
+    VScroll2->setPageStep(15);
+    VScroll2->setTracking(false);
+
+    label(1, QStringLiteral("Fonts"), colB, 24);
+    QFont underlined = lblDumDum[1]->font();
+    underlined.setUnderline(true);
+    lblDumDum[1]->setFont(underlined);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(colB, 40, 170, 20);
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setGeometry(colB, 62, 170, 140);
+    List2->setSortingEnabled(true);
+
+    // The item list with its buttons and the entry box.
+    List1 = new ItemListBox(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List1->setGeometry(colA, 206, 318, 108);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto toolButton = [this](QToolButton *&b, const char *name, Qt::ArrowType arrow, int y) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(574, y, 26, 34);
+        if (arrow != Qt::NoArrow)
+            b->setArrowType(arrow);
+    };
+    toolButton(cmdUp, "cmdUp", Qt::UpArrow, 206);
+    toolButton(cmdRefresh, "cmdRefresh", Qt::NoArrow, 243);
+    cmdRefresh->setText(QStringLiteral("\u21bb"));
+    cmdRefresh->setToolTip(QStringLiteral("Refresh"));
+    toolButton(cmdDown, "cmdDown", Qt::DownArrow, 280);
+
+    WLText1 = new QPlainTextEdit(this);
+    WLText1->setObjectName(QStringLiteral("WLText1"));
+    WLText1->setGeometry(colA, 318, 250, 34);
+    WLText1->setTabChangesFocus(true);
+    WLcmdAdd = new QPushButton(QStringLiteral("Add"), this);
+    WLcmdAdd->setObjectName(QStringLiteral("WLcmdAdd"));
+    WLcmdAdd->setGeometry(colA + 254, 318, 56, 34);
+    cmdCDContent = new QPushButton(QStringLiteral("..."), this);
+    cmdCDContent->setObjectName(QStringLiteral("cmdCDContent"));
+    cmdCDContent->setGeometry(colA + 314, 318, 36, 34);
+    cmdCDContent->setToolTip(QStringLiteral("Read the tracks of an audio CD"));
+
+    const char *captions[] = {"Print", "Open", "Save-As", "New", "Edit"};
+    for (int i = 0; i < 5; ++i) {
+        WLcmdPrint[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        WLcmdPrint[i]->setObjectName(QStringLiteral("WLcmdPrint%1").arg(i));
+        WLcmdPrint[i]->setGeometry(colA + i * 71, 356, 66, 22);
+    }
+    WLcmdPrint[4]->setEnabled(false);
+
+    // The item edit panel slides over the right half of the window.
+    picEditItem = new EditPanelFrame(this);
+    picEditItem->setObjectName(QStringLiteral("picEditItem"));
+    picEditItem->setGeometry(244, 20, width() - 244, height() - 20);
+    picEditItem->setAutoFillBackground(true);
+    txtEditItem = new QPlainTextEdit(picEditItem);
+    txtEditItem->setObjectName(QStringLiteral("txtEditItem"));
+    txtEditItem->setGeometry(10, 10, picEditItem->width() - 20, 240);
+    txtEditItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEditItem->setTabChangesFocus(true);
+    const char *panelCaptions[] = {"Update", "Cancel", "Clear", "Remove"};
+    const int buttonWidth = (picEditItem->width() - 20 - 3 * 6) / 4;
+    for (int i = 0; i < 4; ++i) {
+        cmdEditItem[i] = new QPushButton(QString::fromLatin1(panelCaptions[i]), picEditItem);
+        cmdEditItem[i]->setObjectName(QStringLiteral("cmdEditItem%1").arg(i));
+        cmdEditItem[i]->setGeometry(10 + i * (buttonWidth + 6), 258, buttonWidth, 26);
+        cmdEditItem[i]->setFocusPolicy(Qt::ClickFocus);
+        cmdEditItem[i]->setMouseTracking(true);
+        cmdEditItem[i]->installEventFilter(this);
+    }
+    lblWhat = new QLabel(picEditItem);
+    lblWhat->setObjectName(QStringLiteral("lblWhat"));
+    lblWhat->setGeometry(10, 290, picEditItem->width() - 20, 48);
+    lblWhat->setAlignment(Qt::AlignCenter);
+    lblWhat->setWordWrap(true);
+    lblWhat->setMouseTracking(true);
+    lblWhat->installEventFilter(this);
+    txtEditItem->viewport()->setMouseTracking(true);
+    txtEditItem->viewport()->installEventFilter(this);
+    picEditItem->setMouseTracking(true);
+    picEditItem->installEventFilter(this);
+    picEditItem->hide();
+
+    // The effects panel and the tile grid are shown by their own commands.
+    picBoxE = new QFrame(this);
+    picBoxE->setObjectName(QStringLiteral("picBoxE"));
+    picBoxE->hide();
+    picTilePics = new QFrame(this);
+    picTilePics->setObjectName(QStringLiteral("picTilePics"));
+    picTilePics->setGeometry(0, 0, px(5400), px(5400));
+    picTilePics->hide();
+
+    // Context help of the controls.
+    picScalPre->setWhatsThis(QStringLiteral("The card as it will be printed, at half size. "
+                                            "Right-click it for the theme menu."));
+    List1->setWhatsThis(QStringLiteral("The items of the card. Double-click one to edit it; "
+                                       "right-click for the File menu."));
+    List2->setWhatsThis(QStringLiteral("The installed fonts. Click one to use it on the card."));
+    Text1->setWhatsThis(QStringLiteral("Type the first letters of a font to find it."));
+    WLText1->setWhatsThis(QStringLiteral("Type a new item here and press Add."));
+    HScroll1->setWhatsThis(QStringLiteral("How far from the left edge of the card the items start."));
+    VScroll2->setWhatsThis(QStringLiteral("Extra space below each item."));
+    WLColor->setWhatsThis(QStringLiteral("The colour of the text."));
+    WLcmdbackColor->setWhatsThis(QStringLiteral("The colour behind the text."));
+    WLChkBI5->setWhatsThis(QStringLiteral("Print a tiled picture behind the items."));
+    cmdCDContent->setWhatsThis(QStringLiteral("Add one item for each track of an audio CD."));
+}
+
+void frmTrackcard::buildMenus()
+{
+    mnuFile = new QMenu(QStringLiteral("File"), this);
+    mnuRemove = mnuFile->addAction(QStringLiteral("Remove"));
+    mnuEditItem = mnuFile->addAction(QStringLiteral("Edit Item"));
+    mnuEditItem->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuMoveUp = mnuFile->addAction(QStringLiteral("Move item up"));
+    mnuMoveDown = mnuFile->addAction(QStringLiteral("Move item down"));
+    mnuFile->addSeparator();
+    mnuRefreshList = mnuFile->addAction(QStringLiteral("Refresh list"));
+
+    mnuSettings = new QMenu(QStringLiteral("Settings"), this);
+    mnuSettings->addSeparator();
+    mnuSetTheme = mnuSettings->addAction(QStringLiteral("Set as default theme"));
+    mnuApplyTheme = mnuSettings->addAction(QStringLiteral("Apply theme"));
+    mnuSettings->addSeparator();
+
+    mnuEffects = new QMenu(QStringLiteral("Effects"), this);
+    mnuEffects->addSeparator();
+    for (const char *e : {"Lighten", "Sharpen", "Darken", "Invert", "Trilate", "Diffuse", "GrayScale",
+                          "Blur"})
+        mnuEffects->addAction(QLatin1String(e));
+    mnuEffects->addSeparator();
+    mnuEffects->addAction(QStringLiteral("More effects"));
+    mnuEffects->addSeparator();
+    mnuEffects->addAction(QStringLiteral("Open Tiles"));
+    mnuEffects->addAction(QStringLiteral("Save Tile"));
+
+    mnuFontAttrib = new QMenu(QStringLiteral("Font Attrib."), this);
+    mnuFontSize = mnuFontAttrib->addMenu(QStringLiteral("Font Size"));
+    for (int size = 5; size <= 24; ++size) {
+        mnuSize[size] = mnuFontSize->addAction(QString::number(size));
+        mnuSize[size]->setCheckable(true);
+        connect(mnuSize[size], &QAction::triggered, this, [this, size] { chooseFontSize(size); });
+    }
+    mnuSize[8]->setChecked(true);
+    mnuBold = mnuFontAttrib->addAction(QStringLiteral("Bold"));
+    mnuItalic = mnuFontAttrib->addAction(QStringLiteral("Italic"));
+    mnuUnderline = mnuFontAttrib->addAction(QStringLiteral("Underline"));
+    for (QAction *a : {mnuBold, mnuItalic, mnuUnderline}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { toggleAttribute(a); });
+    }
+
+    mnuOptions = new QMenu(QStringLiteral("Options"), this);
+    mnuShowMarker = mnuOptions->addAction(QStringLiteral("Show last item marker"));
+    mnuShowSplit = mnuOptions->addAction(QStringLiteral("Show split line"));
+    mnuOptions->addSeparator();
+    mnuSounds = mnuOptions->addAction(QStringLiteral("Sounds on/off"));
+    for (QAction *a : {mnuShowMarker, mnuShowSplit, mnuSounds}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+}
+
+void frmTrackcard::connectControls()
+{
+    connect(&m_document, &EditorDocument::fieldsChanged, this, &frmTrackcard::showDocument);
+    connect(m_commands, &DocumentCommands::aboutToReplaceItems, this, [this] {
+        if (editPanelOpen())
+            cmdEditItem_Click(1); // Cancel
+        WLText1->clear();
+    });
+    connect(m_commands, &DocumentCommands::documentOpened, this, [this](const Crdx::ReadResult &r) {
+        if (r.fontSizeCleared()) {
+            for (int size = 5; size <= 24; ++size)
+                mnuSize[size]->setChecked(false);
+            m_sizeCleared = true;
+        }
+        for (const QString &item : m_document.fields().items)
+            widenScrollRange(item);
+        if (r.complete) {
+            // The font name goes into the search box as if typed, which selects the font
+            // in the list; the document still counts as unchanged.
+            Text1->setText(QString());
+            Text1->setText(m_document.fields().fontName);
+            m_document.setPRJ_CHANGE(false);
+        }
+        redrawPreview();
+    });
+    connect(m_commands, &DocumentCommands::documentCleared, this, [this] {
+        resetScrollRange();
+        WLcmdPrint[4]->setEnabled(false);
+        redrawPreview();
+    });
+
+    for (int i = 0; i < 5; ++i)
+        connect(WLcmdPrint[i], &QPushButton::clicked, this, [this, i] { WLcmdPrint_Click(i); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdEditItem[i], &QPushButton::clicked, this, [this, i] { cmdEditItem_Click(i); });
+    connect(WLcmdAdd, &QPushButton::clicked, this, &frmTrackcard::WLcmdAdd_Click);
+    connect(cmdUp, &QToolButton::clicked, this, &frmTrackcard::cmdUp_Click);
+    connect(cmdDown, &QToolButton::clicked, this, &frmTrackcard::cmdDown_Click);
+    connect(cmdRefresh, &QToolButton::clicked, this, &frmTrackcard::cmdRefresh_Click);
+    connect(mnuRemove, &QAction::triggered, this, &frmTrackcard::removeSelectedItems);
+    connect(mnuEditItem, &QAction::triggered, this, &frmTrackcard::mnuEditItem_Click);
+    connect(mnuMoveUp, &QAction::triggered, this, &frmTrackcard::cmdUp_Click);
+    connect(mnuMoveDown, &QAction::triggered, this, &frmTrackcard::cmdDown_Click);
+    connect(mnuRefreshList, &QAction::triggered, this, &frmTrackcard::cmdRefresh_Click);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmTrackcard::List1_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, &frmTrackcard::List1_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { WLcmdPrint_Click(4); });
+    connect(List1, &ItemListBox::rightPressed, this, &frmTrackcard::openFileMenu);
+    connect(List2, &QListWidget::itemSelectionChanged, this, &frmTrackcard::List2_Click);
+    connect(Text1, &QLineEdit::textChanged, this, &frmTrackcard::Text1_Change);
+
+    connect(WLColor, &QPushButton::clicked, this, &frmTrackcard::WLColor_Click);
+    connect(WLcmdbackColor, &QPushButton::clicked, this, &frmTrackcard::WLcmdbackColor_Click);
+    connect(WLChkBI5, &QCheckBox::clicked, this, [this](bool checked) {
+        picTDBlit->setVisible(checked);
+        redrawPreview();
+    });
+
+    connect(HScroll1, &QScrollBar::sliderMoved, this,
+            [this](int v) { lblDumDum[7]->setText(QString::number(v)); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        lblDumDum[7]->setText(QString::number(v));
+        if (m_showingDocument)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_document.edit([v](TableListDocument &d) { d.leftOffset = v; });
+        redrawPreview();
+    });
+    connect(VScroll2, &QScrollBar::sliderMoved, this,
+            [this](int v) { lblDumDum[8]->setText(QString::number(v)); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) {
+        lblDumDum[8]->setText(QString::number(v));
+        if (m_showingDocument)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_document.edit([v](TableListDocument &d) { d.verticalSpacing = v; });
+        redrawPreview();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { picScalPre->move(0, -v); });
+    connect(VScroll1, &QScrollBar::sliderMoved, this, [this](int v) { picScalPre->move(0, -v); });
+
+    connect(mnuShowMarker, &QAction::triggered, this, [this](bool on) {
+        picScalPre->setMarkerVisible(on);
+        redrawPreview();
+    });
+    connect(mnuShowSplit, &QAction::triggered, this, [this](bool on) {
+        // Part of the document, but the option does not mark it changed.
+        TableListDocument d = m_document.fields();
+        d.showSplitLine = on;
+        m_document.replace(d);
+        redrawPreview();
+    });
+    connect(mnuSounds, &QAction::triggered, this, [this](bool on) {
+        m_ctx.settings.saveTruth(kSection, QStringLiteral("ISLevtsnds"), on);
+    });
+
+    connect(pinMenuBar, &MenuBarStrip::labelClicked, this, &frmTrackcard::openMenu);
+    connect(picScalPre, &CardPreview::rightPressed, this,
+            [this](const QPoint &pos) { mnuSettings->popup(pos); });
+
+    // The focus rule: while the edit panel is open, these controls hand the focus back
+    // to its text box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!isVisible() || !old)
+            return;
+        if (editPanelOpen()) {
+            const QWidget *guarded[] = {WLColor, WLcmdbackColor, WLChkBI5, Text1, List2, List1,
+                                        WLText1, WLcmdAdd, WLcmdPrint[0], WLcmdPrint[1],
+                                        WLcmdPrint[2], WLcmdPrint[3], WLcmdPrint[4], cmdCDContent,
+                                        HScroll1, VScroll2, picTilePics, cmdEditItem[3]};
+            if (now != txtEditItem &&
+                std::find(std::begin(guarded), std::end(guarded), old) != std::end(guarded))
+                QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
+        } else if (old == VScroll1) {
+            QTimer::singleShot(0, WLText1, [this] { WLText1->setFocus(); });
+        }
+    });
+}
+
+void frmTrackcard::fillFontList()
+{
+    // Scalable families only, each once; the list keeps itself sorted.
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isPrivateFamily(family))
+            continue;
+        const QString name = family.section(QChar(0), 0, 0);
+        if (List2->findItems(name, Qt::MatchExactly).isEmpty())
+            List2->addItem(name);
+    }
+}
 
 bool frmTrackcard::startUp(bool anotherInstanceRunning)
 {
@@ -77,23 +535,437 @@ bool frmTrackcard::startUp(bool anotherInstanceRunning)
         return false;
     }
     m_started = true;
+    mnuSounds->setChecked(m_ctx.settings.readTruth(kSection, QStringLiteral("ISLevtsnds"), true));
     doAll_subfilesexit(m_ctx.folder);
     const QString dfHlpF = m_ctx.settings.GetSuiteSetting(
-        QStringLiteral("CColors"), QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
+        kSection, QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
     m_popupHelpFile = HelpFolder(dfHlpF) + QStringLiteral("TLHIm.chm::/CWpops.txt");
+
+    BusyPointer busy;
+    m_document.setLoading(true);
+    fillFontList();
+    m_document.setLoading(false);
     showDocument();
+    redrawPreview();
     return true;
 }
 
+// --- document and controls -----------------------------------------------------------
+
 void frmTrackcard::showDocument()
 {
+    if (m_showingDocument)
+        return;
+    m_showingDocument = true;
     const TableListDocument &doc = m_document.fields();
-    List1->clear();
-    List1->addItems(doc.items);
+
+    lblDumDum[3]->setText(doc.fontName);
+    mnuBold->setChecked(doc.bold);
+    mnuItalic->setChecked(doc.italic);
+    mnuUnderline->setChecked(doc.underline);
+    if (doc.fontSize >= TableListDocument::MinFontSize && doc.fontSize <= TableListDocument::MaxFontSize &&
+        !(m_sizeCleared && checkedFontSize() == 0)) {
+        for (int size = 5; size <= 24; ++size)
+            mnuSize[size]->setChecked(size == doc.fontSize);
+        lblDumDum[4]->setText(QString::number(doc.fontSize));
+    }
+    setButtonColor(WLColor, doc.fontColor);
+    setButtonColor(WLcmdbackColor, doc.backgroundColor);
+    HScroll1->setValue(doc.leftOffset);
+    lblDumDum[7]->setText(QString::number(doc.leftOffset));
+    VScroll2->setValue(doc.verticalSpacing);
+    lblDumDum[8]->setText(QString::number(doc.verticalSpacing));
+    mnuShowSplit->setChecked(doc.showSplitLine);
+    applySampleFont();
+
+    QStringList shown;
+    for (int i = 0; i < List1->count(); ++i)
+        shown << List1->item(i)->text();
+    if (shown != doc.items) {
+        List1->clear();
+        List1->addItems(doc.items);
+    }
+    m_showingDocument = false;
 }
+
+void frmTrackcard::applySampleFont()
+{
+    const TableListDocument &doc = m_document.fields();
+    QFont f(doc.fontName);
+    f.setPointSizeF(doc.fontSize);
+    f.setBold(doc.bold);
+    f.setItalic(doc.italic);
+    f.setUnderline(doc.underline);
+    lblDumDum[0]->setFont(f);
+    QPalette pal = lblDumDum[0]->palette();
+    pal.setColor(QPalette::WindowText, colorFromNumber(doc.fontColor));
+    lblDumDum[0]->setPalette(pal);
+}
+
+void frmTrackcard::syncItemsToDocument(bool mark)
+{
+    QStringList items;
+    items.reserve(List1->count());
+    for (int i = 0; i < List1->count(); ++i)
+        items << List1->item(i)->text();
+    m_showingDocument = true;
+    if (mark) {
+        m_document.edit([&](TableListDocument &d) { d.items = items; });
+    } else {
+        TableListDocument d = m_document.fields();
+        d.items = items;
+        m_document.replace(d);
+    }
+    m_showingDocument = false;
+}
+
+void frmTrackcard::markChanged()
+{
+    if (!m_document.isLoading())
+        m_document.setPRJ_CHANGE(true);
+}
+
+int frmTrackcard::checkedFontSize() const
+{
+    for (int size = 5; size <= 24; ++size)
+        if (mnuSize[size]->isChecked())
+            return size;
+    return 0;
+}
+
+void frmTrackcard::redrawPreview()
+{
+    ++m_previewRedraws;
+    const TableListDocument &doc = m_document.fields();
+    QImage image(picScalPre->size(), QImage::Format_RGB32);
+    image.fill(m_document.isLoading() ? Qt::white : colorFromNumber(doc.backgroundColor));
+    QPainter p(&image);
+    const int w = image.width(), h = image.height();
+    p.setPen(Qt::black);
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    if (doc.showSplitLine)
+        p.drawLine(0, h / 2, w - 1, h / 2);
+    p.end();
+    picScalPre->setImage(image);
+}
+
+void frmTrackcard::cmdRefresh_Click()
+{
+    if (List1->count() > 0)
+        redrawPreview();
+}
+
+// --- appearance controls -------------------------------------------------------------
+
+void frmTrackcard::Text1_Change()
+{
+    if (m_document.isLoading() || Text1->text().isEmpty())
+        return;
+    const QString typed = Text1->text();
+    for (int i = 0; i < List2->count(); ++i) {
+        if (List2->item(i)->text().startsWith(typed, Qt::CaseInsensitive)) {
+            List2->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            List2->scrollToItem(List2->item(i));
+            return;
+        }
+    }
+}
+
+void frmTrackcard::List2_Click()
+{
+    if (m_showingDocument || List2->count() == 0 || !List2->currentItem())
+        return;
+    const QString face = List2->currentItem()->text();
+    lblDumDum[3]->setText(face);
+    const int size = checkedFontSize();
+    TableListDocument d = m_document.fields();
+    d.fontName = face;
+    d.fontSize = size == 0 ? 25 : size;
+    d.fontColor = WLColor->property("colorNumber").toInt();
+    m_showingDocument = true;
+    if (m_document.isLoading() || m_themeFlag)
+        m_document.replace(d);
+    else
+        m_document.edit([&](TableListDocument &doc) { doc = d; });
+    m_showingDocument = false;
+    applySampleFont();
+    redrawPreview();
+}
+
+void frmTrackcard::chooseFontSize(int size)
+{
+    for (int s = 5; s <= 24; ++s)
+        mnuSize[s]->setChecked(s == size);
+    m_sizeCleared = false;
+    lblDumDum[4]->setText(QString::number(size));
+    m_showingDocument = true;
+    m_document.edit([size](TableListDocument &d) { d.fontSize = size; });
+    m_showingDocument = false;
+    applySampleFont();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    redrawPreview();
+    if (editPanelOpen())
+        txtEditItem->setFocus();
+}
+
+void frmTrackcard::toggleAttribute(QAction *entry)
+{
+    const bool on = entry->isChecked();
+    m_showingDocument = true;
+    m_document.edit([&](TableListDocument &d) {
+        if (entry == mnuBold)
+            d.bold = on;
+        else if (entry == mnuItalic)
+            d.italic = on;
+        else
+            d.underline = on;
+    });
+    m_showingDocument = false;
+    applySampleFont();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    redrawPreview();
+    if (editPanelOpen())
+        txtEditItem->setFocus();
+}
+
+void frmTrackcard::WLColor_Click()
+{
+    const auto chosen = m_ctx.dialogs.chooseColor(m_document.fields().fontColor, CommonDialogs::ColorFlags);
+    if (!chosen)
+        return;
+    setButtonColor(WLColor, *chosen);
+    m_showingDocument = true;
+    m_document.edit([&](TableListDocument &d) { d.fontColor = *chosen; });
+    m_showingDocument = false;
+    applySampleFont();
+    redrawPreview();
+}
+
+void frmTrackcard::WLcmdbackColor_Click()
+{
+    const auto chosen =
+        m_ctx.dialogs.chooseColor(m_document.fields().backgroundColor, CommonDialogs::ColorFlags);
+    if (!chosen)
+        return;
+    setButtonColor(WLcmdbackColor, *chosen);
+    m_showingDocument = true;
+    m_document.edit([&](TableListDocument &d) { d.backgroundColor = *chosen; });
+    m_showingDocument = false;
+    redrawPreview();
+}
+
+void frmTrackcard::openMenu(int labelIndex)
+{
+    const int xs[] = {247, 301, 374, 432};
+    QMenu *menus[] = {mnuEffects, mnuFontAttrib, mnuOptions, mnuSettings};
+    if (labelIndex == 4) {
+        QWhatsThis::enterWhatsThisMode();
+        return;
+    }
+    if (labelIndex < 0 || labelIndex > 3)
+        return;
+    menus[labelIndex]->popup(mapToGlobal(QPoint(xs[labelIndex], MenuY)));
+}
+
+// --- item list -----------------------------------------------------------------------
+
+void frmTrackcard::List1_Click()
+{
+    if (m_showingDocument)
+        return;
+    const int current = List1->currentRow();
+    if (current >= 0 && List1->currentItem()) {
+        // The boxes show the lines of the item one below the other.
+        const QString item = List1->currentItem()->text();
+        WLText1->setPlainText(item);
+        txtEditItem->setPlainText(item);
+        m_editIndex = current;
+    }
+    const bool enabled = List1->count() > 0 && current >= 0 && !List1->selectedItems().isEmpty();
+    mnuRemove->setEnabled(enabled);
+    mnuEditItem->setEnabled(enabled);
+    WLcmdPrint[4]->setEnabled(enabled);
+}
+
+void frmTrackcard::updateFileMenuState()
+{
+    std::vector<bool> selected(std::size_t(List1->count()));
+    for (int i = 0; i < List1->count(); ++i)
+        selected[std::size_t(i)] = List1->item(i)->isSelected();
+    const FileMenuState s = FileMenuState::of(List1->count(), List1->currentRow(), selected);
+    mnuRemove->setEnabled(s.enabled);
+    mnuEditItem->setEnabled(s.enabled);
+    WLcmdPrint[4]->setEnabled(s.enabled);
+    if (s.updateCaption) {
+        const QString caption = s.several ? QStringLiteral("Remove(*)") : QStringLiteral("Remove");
+        mnuRemove->setText(caption);
+        cmdEditItem[3]->setText(caption);
+    }
+}
+
+void frmTrackcard::openFileMenu(const QPoint &globalPos)
+{
+    if (List1->count() == 0 || List1->currentRow() < 0)
+        return;
+    setPanelButtonsTabStops(true);
+    updateFileMenuState();
+    mnuFile->popup(globalPos);
+}
+
+void frmTrackcard::setPanelButtonsTabStops(bool on)
+{
+    for (QPushButton *b : cmdEditItem)
+        b->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool frmTrackcard::editPanelOpen() const
+{
+    return picEditItem->isVisible();
+}
+
+void frmTrackcard::openEditPanel()
+{
+    picEditItem->show();
+    picEditItem->raise();
+    picEditItem->update();
+    if (List1->currentItem()) {
+        txtEditItem->setPlainText(List1->currentItem()->text());
+        m_editIndex = List1->currentRow();
+    }
+    txtEditItem->setFocus();
+}
+
+void frmTrackcard::closeEditPanel()
+{
+    picEditItem->hide();
+    setPanelButtonsTabStops(false);
+    lblWhat->clear();
+}
+
+void frmTrackcard::mnuEditItem_Click()
+{
+    openEditPanel();
+}
+
+void frmTrackcard::cmdEditItem_Click(int index)
+{
+    switch (index) {
+    case 0: // Update
+        if (m_editIndex >= 0 && m_editIndex < List1->count()) {
+            List1->item(m_editIndex)->setText(ItemText::toListForm(txtEditItem->toPlainText()));
+            syncItemsToDocument(true);
+            redrawPreview();
+        }
+        closeEditPanel();
+        break;
+    case 1: // Cancel
+        closeEditPanel();
+        break;
+    case 2: // Clear
+        txtEditItem->clear();
+        break;
+    case 3: // Remove
+        removeSelectedItems();
+        closeEditPanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmTrackcard::showHelpLine(int button)
+{
+    const bool single = cmdEditItem[3]->text() == QLatin1String("Remove");
+    const char *texts[] = {single ? kHelpUpdate : kHelpUpdateSeveral, kHelpCancel, kHelpClear,
+                           single ? kHelpRemove : kHelpRemoveSeveral};
+    lblWhat->setText(QString::fromLatin1(texts[button]));
+}
+
+void frmTrackcard::WLcmdAdd_Click()
+{
+    if (m_tileGridOpen)
+        return;
+    const QString item = ItemText::toListForm(WLText1->toPlainText());
+    WLText1->setPlainText(item);
+    List1->addItem(item);
+    widenScrollRange(item);
+    syncItemsToDocument(true);
+    redrawPreview();
+    markChanged();
+}
+
+void frmTrackcard::removeSelectedItems()
+{
+    if (List1->count() > 0) {
+        for (int i = List1->count() - 1; i >= 0; --i)
+            if (List1->item(i)->isSelected())
+                delete List1->takeItem(i);
+        recomputeScrollRange();
+        syncItemsToDocument(false);
+        redrawPreview();
+    }
+    markChanged();
+    updateFileMenuState();
+}
+
+void frmTrackcard::cmdUp_Click()
+{
+    const int current = List1->currentRow();
+    if (current <= 0)
+        return;
+    QListWidgetItem *item = List1->takeItem(current);
+    List1->insertItem(current - 1, item);
+    List1->setCurrentRow(current - 1, QItemSelectionModel::Select);
+    syncItemsToDocument(false);
+    m_document.setPRJ_CHANGE(true);
+}
+
+void frmTrackcard::cmdDown_Click()
+{
+    const int current = List1->currentRow();
+    if (current < 0 || current >= List1->count() - 1)
+        return;
+    QListWidgetItem *item = List1->takeItem(current);
+    List1->insertItem(current + 1, item);
+    List1->setCurrentRow(current + 1, QItemSelectionModel::Select);
+    syncItemsToDocument(false);
+    m_document.setPRJ_CHANGE(true);
+}
+
+int frmTrackcard::itemScrollWidth(const QString &item) const
+{
+    return int(std::lround(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("  ") + item)));
+}
+
+void frmTrackcard::widenScrollRange(const QString &item)
+{
+    const int w = itemScrollWidth(item);
+    if (w > List1->horizontalExtent())
+        List1->setHorizontalExtent(w);
+}
+
+void frmTrackcard::resetScrollRange()
+{
+    List1->setHorizontalExtent(itemScrollWidth(QString()));
+}
+
+void frmTrackcard::recomputeScrollRange()
+{
+    int widest = 0;
+    for (int i = 0; i < List1->count(); ++i)
+        widest = std::max(widest, itemScrollWidth(List1->item(i)->text()));
+    List1->setHorizontalExtent(widest);
+}
+
+// --- buttons, keys, window -----------------------------------------------------------
 
 void frmTrackcard::WLcmdPrint_Click(int index)
 {
+    if (m_tileGridOpen)
+        return;
     BusyPointer busy;
     switch (index) {
     case 1:
@@ -105,21 +977,73 @@ void frmTrackcard::WLcmdPrint_Click(int index)
     case 3:
         m_commands->NewDocument();
         break;
+    case 4: // Edit
+        updateFileMenuState();
+        setPanelButtonsTabStops(true);
+        openEditPanel();
+        break;
     default:
         break;
     }
+}
+
+bool frmTrackcard::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (watched != cmdEditItem[i])
+            continue;
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            showHelpLine(i);
+        else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
+            lblWhat->clear();
+        return false;
+    }
+    if ((watched == lblWhat || watched == picEditItem || watched == txtEditItem->viewport()) &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+        lblWhat->clear();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTrackcard::mouseMoveEvent(QMouseEvent *event)
+{
+    pinMenuBar->hideFrame();
+    QWidget::mouseMoveEvent(event);
 }
 
 void frmTrackcard::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
         const QString dfHlpF = m_ctx.settings.GetSuiteSetting(
-            QStringLiteral("CColors"), QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
+            kSection, QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
         CHelp(m_ctx.help).ShowHTMLHlp(winId(), HelpFolder(dfHlpF) + QStringLiteral("TLHIm.chm"),
                                       QStringLiteral("CWPANE"), 21034, 0);
         return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+void frmTrackcard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstShow && m_started) {
+        m_firstShow = false;
+        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+    }
+}
+
+void frmTrackcard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !m_started)
+        return;
+    if (windowState() & Qt::WindowMinimized) {
+        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+    } else {
+        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+    }
 }
 
 void frmTrackcard::closeEvent(QCloseEvent *event)
@@ -131,7 +1055,9 @@ void frmTrackcard::closeEvent(QCloseEvent *event)
     if (m_started)
         m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\closesec.wav"), true);
     List1->clear();
+    List2->clear();
     picScalPre->clear();
+    picTDBlit->clear();
     event->accept();
     Q_EMIT closed();
 }

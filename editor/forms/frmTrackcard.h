@@ -4,11 +4,21 @@
 #include "EditorDocument.h"
 #include "SuiteSettings.h"
 
+#include <QListWidget>
 #include <QWidget>
 
+class CardPreview;
+class MenuBarStrip;
+class QAction;
+class QCheckBox;
+class QFrame;
 class QLabel;
-class QListWidget;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
+class QToolButton;
 class HelpViewer;
 
 // What the editor window works with; main() wires the real things, tests the fakes.
@@ -22,6 +32,26 @@ struct TrackcardContext
     HelpViewer &help;
 };
 
+// The item list: its horizontal scroll range is set by the window, in pixels.
+class ItemListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+    void setHorizontalExtent(int pixels);
+    int horizontalExtent() const { return m_extent; }
+
+Q_SIGNALS:
+    void rightPressed(const QPoint &globalPos);
+
+protected:
+    void updateGeometries() override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_extent = 0;
+};
+
 // The editor's main window ("Cardwright").
 class frmTrackcard : public QWidget
 {
@@ -30,8 +60,9 @@ public:
     explicit frmTrackcard(TrackcardContext context, QWidget *parent = nullptr);
     ~frmTrackcard() override;
 
-    // Runs the start-up rules; false when the window must close again (main program
-    // missing, or another instance running), which it then does by itself.
+    // Runs the start-up rules and loads the window; false when the window must close
+    // again (main program missing, or another instance running), which it then does
+    // by itself.
     bool startUp(bool anotherInstanceRunning);
 
     EditorDocument &document() { return m_document; }
@@ -39,33 +70,136 @@ public:
 
     bool PRJ_CHANGE() const { return m_document.PRJ_CHANGE(); }
     void setPRJ_CHANGE(bool changed) { m_document.setPRJ_CHANGE(changed); }
+    // Redraws the preview when the item list is not empty.
+    void cmdRefresh_Click();
 
     // The pop-up help file of the controls: the editor's help file & "::/CWpops.txt".
     QString popupHelpFile() const { return m_popupHelpFile; }
+    bool editPanelOpen() const;
+    int previewRedraws() const { return m_previewRedraws; }
+    // The font size entry that is checked, 0 when none is.
+    int checkedFontSize() const;
 
-    // The card is 6875 x 13800 twips; the window 9105 x 5715 twips at 15 twips per pixel.
+    // The window is 9105 x 5715 twips at 15 twips per pixel.
     static constexpr int WidthTwips = 9105, HeightTwips = 5715, TwipsPerPixel = 15;
 
     // Controls by their given names, for the window's own handlers and for tests.
-    QListWidget *List1 = nullptr;
-    QLabel *picScalPre = nullptr;
+    CardPreview *picScalPre = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    MenuBarStrip *pinMenuBar = nullptr;
+    QLabel *lblMenu[5] = {};
+    QLabel *lblDumDum[10] = {};
+    QPushButton *WLColor = nullptr;
+    QPushButton *WLcmdbackColor = nullptr;
+    QCheckBox *WLChkBI5 = nullptr; // "Add background"
+    QLabel *picTDBlit = nullptr;
+    QScrollBar *HScroll1 = nullptr;
+    QScrollBar *VScroll2 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QListWidget *List2 = nullptr;
+    ItemListBox *List1 = nullptr;
+    QToolButton *cmdUp = nullptr;
+    QToolButton *cmdRefresh = nullptr;
+    QToolButton *cmdDown = nullptr;
+    QPlainTextEdit *WLText1 = nullptr;
+    QPushButton *WLcmdAdd = nullptr;
+    QPushButton *cmdCDContent = nullptr;
     QPushButton *WLcmdPrint[5] = {};
+    QFrame *picEditItem = nullptr;
+    QPlainTextEdit *txtEditItem = nullptr;
+    QPushButton *cmdEditItem[4] = {};
+    QLabel *lblWhat = nullptr;
+    QFrame *picBoxE = nullptr;
+    QFrame *picTilePics = nullptr;
+
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuSettings = nullptr;
+    QMenu *mnuEffects = nullptr;
+    QMenu *mnuFontAttrib = nullptr;
+    QMenu *mnuFontSize = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuRemove = nullptr;
+    QAction *mnuEditItem = nullptr;
+    QAction *mnuMoveUp = nullptr;
+    QAction *mnuMoveDown = nullptr;
+    QAction *mnuRefreshList = nullptr;
+    QAction *mnuSize[25] = {}; // index 5 to 24
+    QAction *mnuBold = nullptr;
+    QAction *mnuItalic = nullptr;
+    QAction *mnuUnderline = nullptr;
+    QAction *mnuShowMarker = nullptr;
+    QAction *mnuShowSplit = nullptr;
+    QAction *mnuSounds = nullptr;
+    QAction *mnuSetTheme = nullptr;
+    QAction *mnuApplyTheme = nullptr;
+
+    // Pop-up menus open below the menu bar at these x positions (pixels of the window).
+    static constexpr int MenuY = 18;
 
 Q_SIGNALS:
     // The window has closed (after the close check and the closing sound).
     void closed();
 
+public Q_SLOTS:
+    void WLcmdAdd_Click();
+    void WLcmdPrint_Click(int index);
+    void mnuEditItem_Click();
+    void cmdEditItem_Click(int index);
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void removeSelectedItems();
+    void chooseFontSize(int size);
+    void toggleAttribute(QAction *entry);
+    void WLColor_Click();
+    void WLcmdbackColor_Click();
+    void openMenu(int labelIndex);
+    void openFileMenu(const QPoint &globalPos);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void buildControls();
+    void buildMenus();
+    void fillFontList();
+    void connectControls();
+
+    // The document into the controls (open, new, theme) and back.
     void showDocument();
-    void WLcmdPrint_Click(int index);
+    void syncItemsToDocument(bool markChanged);
+    void markChanged();
+    void redrawPreview();
+    void applySampleFont();
+
+    void List1_Click();
+    void List2_Click();
+    void Text1_Change();
+    void updateFileMenuState();
+    void setPanelButtonsTabStops(bool on);
+    void openEditPanel();
+    void closeEditPanel();
+    void showHelpLine(int button);
+
+    void widenScrollRange(const QString &item);
+    void resetScrollRange();
+    void recomputeScrollRange();
+    int itemScrollWidth(const QString &item) const;
 
     TrackcardContext m_ctx;
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
     QString m_popupHelpFile;
     bool m_started = false;
+    bool m_themeFlag = false;   // a theme is being applied
+    bool m_tileGridOpen = false;
+    bool m_showingDocument = false;
+    bool m_sizeCleared = false; // no size entry checked since the last open stopped at the size
+    int m_editIndex = -1;       // the item the edit panel works on
+    int m_previewRedraws = 0;
+    bool m_firstShow = true;
 };

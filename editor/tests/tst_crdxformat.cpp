@@ -155,6 +155,21 @@ private Q_SLOTS:
         QVERIFY(!w.ok && w.refusedFontName);
     }
 
+    void writerKeepsNumbersReadable()
+    {
+        TableListDocument d;
+        d.fontSize = 25; // no size chosen
+        d.leftOffset = 99999;
+        d.fontColor = -5;
+        d.items = {"x"};
+        const auto r = Crdx::read(Crdx::write(d).bytes);
+        QVERIFY(r.complete);
+        QCOMPARE(r.document.fontSize, 24);
+        QCOMPARE(r.document.leftOffset, 6700);
+        QCOMPARE(r.document.fontColor, 0);
+        QCOMPARE(r.document.items, QStringList{"x"});
+    }
+
     void writerWritesWhatIsRead()
     {
         // Every document the writer accepts reads back as the same document.

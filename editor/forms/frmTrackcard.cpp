@@ -499,17 +499,19 @@ void frmTrackcard::connectControls()
     // The focus rule: while the edit panel is open, these controls hand the focus back
     // to its text box.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (!isVisible() || !old)
+        if (!isVisible())
             return;
         if (editPanelOpen()) {
             const QWidget *guarded[] = {WLColor, WLcmdbackColor, WLChkBI5, Text1, List2, List1,
                                         WLText1, WLcmdAdd, WLcmdPrint[0], WLcmdPrint[1],
                                         WLcmdPrint[2], WLcmdPrint[3], WLcmdPrint[4], cmdCDContent,
                                         HScroll1, VScroll2, picTilePics, cmdEditItem[3]};
-            if (now != txtEditItem &&
-                std::find(std::begin(guarded), std::end(guarded), old) != std::end(guarded))
+            auto isGuarded = [&](const QWidget *w) {
+                return std::find(std::begin(guarded), std::end(guarded), w) != std::end(guarded);
+            };
+            if (now != txtEditItem && (isGuarded(old) || isGuarded(now)))
                 QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
-        } else if (old == VScroll1) {
+        } else if (old && old == VScroll1) {
             QTimer::singleShot(0, WLText1, [this] { WLText1->setFocus(); });
         }
     });
@@ -582,8 +584,10 @@ void frmTrackcard::showDocument()
     for (int i = 0; i < List1->count(); ++i)
         shown << List1->item(i)->text();
     if (shown != doc.items) {
+        m_changingList = true;
         List1->clear();
         List1->addItems(doc.items);
+        m_changingList = false;
     }
     m_showingDocument = false;
 }
@@ -774,7 +778,7 @@ void frmTrackcard::openMenu(int labelIndex)
 
 void frmTrackcard::List1_Click()
 {
-    if (m_showingDocument)
+    if (m_showingDocument || m_changingList)
         return;
     const int current = List1->currentRow();
     if (current >= 0 && List1->currentItem()) {
@@ -823,11 +827,12 @@ void frmTrackcard::setPanelButtonsTabStops(bool on)
 
 bool frmTrackcard::editPanelOpen() const
 {
-    return picEditItem->isVisible();
+    return m_editPanelOpen;
 }
 
 void frmTrackcard::openEditPanel()
 {
+    m_editPanelOpen = true;
     picEditItem->show();
     picEditItem->raise();
     picEditItem->update();
@@ -840,6 +845,7 @@ void frmTrackcard::openEditPanel()
 
 void frmTrackcard::closeEditPanel()
 {
+    m_editPanelOpen = false;
     picEditItem->hide();
     setPanelButtonsTabStops(false);
     lblWhat->clear();
@@ -900,9 +906,11 @@ void frmTrackcard::WLcmdAdd_Click()
 void frmTrackcard::removeSelectedItems()
 {
     if (List1->count() > 0) {
+        m_changingList = true;
         for (int i = List1->count() - 1; i >= 0; --i)
             if (List1->item(i)->isSelected())
                 delete List1->takeItem(i);
+        m_changingList = false;
         recomputeScrollRange();
         syncItemsToDocument(false);
         redrawPreview();
@@ -916,9 +924,12 @@ void frmTrackcard::cmdUp_Click()
     const int current = List1->currentRow();
     if (current <= 0)
         return;
+    m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
     List1->insertItem(current - 1, item);
     List1->setCurrentRow(current - 1, QItemSelectionModel::Select);
+    m_changingList = false;
+    List1_Click();
     syncItemsToDocument(false);
     m_document.setPRJ_CHANGE(true);
 }
@@ -928,9 +939,12 @@ void frmTrackcard::cmdDown_Click()
     const int current = List1->currentRow();
     if (current < 0 || current >= List1->count() - 1)
         return;
+    m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
     List1->insertItem(current + 1, item);
     List1->setCurrentRow(current + 1, QItemSelectionModel::Select);
+    m_changingList = false;
+    List1_Click();
     syncItemsToDocument(false);
     m_document.setPRJ_CHANGE(true);
 }

@@ -202,4 +202,6 @@ private:
     int m_editIndex = -1;       // the item the edit panel works on
     int m_previewRedraws = 0;
     bool m_firstShow = true;
+    bool m_editPanelOpen = false;
+    bool m_changingList = false; // the program, not the user, changes the item list
 };

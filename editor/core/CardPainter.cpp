@@ -101,6 +101,7 @@ CardPaintResult paintCard(QPainter &painter, const CardLook &look, const CardPla
         }
         surface.setDocumentFont(doc);
         result.lastY = layOutItems(surface, doc, 0);
+        surface.flush();
         return result;
     }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPointF>
 #include <QString>
 
@@ -37,11 +38,15 @@ protected:
 
 // A surface over a QPainter on any paint device: the preview image, a printer, a PDF.
 // A point (x, y) of the surface lies at origin + (x * unitX, y * unitY) in device units;
-// text metrics come from the current font on the painter's device.
+// text metrics come from the current font on the painter's device. Pieces of text
+// printed one right after the other on a line are drawn together, in one call.
 class PainterSurface : public CardSurface
 {
 public:
     PainterSurface(QPainter &painter, double unitX, double unitY, QPointF origin = {});
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface &) = delete;
+    PainterSurface &operator=(const PainterSurface &) = delete;
 
     void setScale(double unitX, double unitY);
     double unitX() const { return m_unitX; }
@@ -62,10 +67,15 @@ public:
 
     QPointF toDevice(double x, double y) const;
 
+    // Draws the text printed so far that is still held back.
+    void flush();
+
 protected:
     void drawText(double x, double y, const QString &text) override;
 
 private:
+    double deviceWidth(const QString &text) const;
+
     QPainter &m_painter;
     double m_unitX;
     double m_unitY;
@@ -73,4 +83,10 @@ private:
     QFont m_font;
     QFontMetricsF m_metrics;
     QColor m_foreColor = Qt::black;
+    bool m_textState = false;                // the painter holds the font and the text colour
+    mutable QHash<QString, double> m_widths; // device widths measured in the current font
+    // Text held back: it starts at m_runStart (device units) and ends at m_runEndX.
+    QString m_run;
+    QPointF m_runStart;
+    double m_runEndX = 0;
 };

@@ -273,8 +273,9 @@ CardError printerError()
     return {482, QStringLiteral("Printer error")};
 }
 
-bool printCardPage(QPagedPaintDevice &device, const CardLook &look,
-                   const StepFailureHandler &onFailure, const std::function<void()> &letEventsRun)
+PageOutcome printCardPage(QPagedPaintDevice &device, const CardLook &look,
+                          const StepFailureHandler &onFailure,
+                          const std::function<void()> &letEventsRun)
 {
     QPainter painter;
     if (!guarded(
@@ -284,31 +285,33 @@ bool printCardPage(QPagedPaintDevice &device, const CardLook &look,
                 return std::nullopt;
             },
             onFailure))
-        return false;
+        return PageOutcome::Aborted;
+    // Ignored: no page is open, so there is nothing to draw on or to send.
+    if (!painter.isActive())
+        return PageOutcome::NotSent;
 
-    if (painter.isActive()) {
-        const int dpi = device.logicalDpiX();
-        QPageLayout printable = device.pageLayout();
-        printable.setMode(QPageLayout::StandardMode);
-        printable.setMargins(printable.minimumMargins());
-        const QMargins margins = printable.marginsPixels(dpi);
+    const int dpi = device.logicalDpiX();
+    QPageLayout printable = device.pageLayout();
+    printable.setMode(QPageLayout::StandardMode);
+    printable.setMargins(printable.minimumMargins());
+    const QMargins margins = printable.marginsPixels(dpi);
 
-        CardPlacement placement;
-        placement.target = CardPlacement::Target::PrintedPage;
-        placement.unitsPerTwip = dpi / 1440.0;
-        placement.printableOrigin = QPointF(margins.left(), margins.top());
-        placement.pageWidthTwips = device.pageLayout().fullRectPoints().width() * 20.0;
-        placement.letEventsRun = letEventsRun;
-        paintCard(painter, look, placement);
-    }
+    CardPlacement placement;
+    placement.target = CardPlacement::Target::PrintedPage;
+    placement.unitsPerTwip = dpi / 1440.0;
+    placement.printableOrigin = QPointF(margins.left(), margins.top());
+    placement.pageWidthTwips = device.pageLayout().fullRectPoints().width() * 20.0;
+    placement.letEventsRun = letEventsRun;
+    paintCard(painter, look, placement);
 
-    return guarded(
+    const bool ended = guarded(
         [&]() -> std::optional<CardError> {
             if (painter.isActive() && !painter.end())
                 return printerError();
             return std::nullopt;
         },
         onFailure);
+    return ended ? PageOutcome::Sent : PageOutcome::Aborted;
 }
 
 void preparePrinter(QPrinter &printer)

@@ -144,11 +144,16 @@ PreviewDrawing drawPreview(const CardLook &look, const StepFailureHandler &onFai
 
 // The printed page of jWalKList (h = 1) on a printer or PDF writer set up by
 // preparePrinter or preparePdfWriter: from opening the page to ending it. The card stands
-// 100 twips from the printable area's top left. Returns false when the user aborted
-// after a failure (the open page is ended first).
-bool printCardPage(QPagedPaintDevice &device, const CardLook &look,
-                   const StepFailureHandler &onFailure,
-                   const std::function<void()> &letEventsRun = {});
+// 100 twips from the printable area's top left.
+enum class PageOutcome
+{
+    Sent,    // the page was drawn and ended
+    NotSent, // the page could not be opened and the user answered Ignore: nothing printed
+    Aborted  // the user answered Abort after a failure (an open page is ended first)
+};
+PageOutcome printCardPage(QPagedPaintDevice &device, const CardLook &look,
+                          const StepFailureHandler &onFailure,
+                          const std::function<void()> &letEventsRun = {});
 
 // The page the card is printed on: Letter, portrait, colour, full page with no margins
 // at 1440 dots per inch, so that device units are twips and point sizes come out right.

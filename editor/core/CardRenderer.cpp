@@ -134,20 +134,22 @@ CardRenderer::Outcome CardRenderer::print(QPrinter &printer)
     if (!m_env.dialogs.printerSetup(printer, CommonDialogs::PrinterFlags))
         return Outcome::Cancelled;
 
-    bool printed = false;
+    PageOutcome page = PageOutcome::Aborted;
     {
         const BusyGuard busy(m_busyPointer);
         // The page is set up again whatever was chosen in the dialog: Letter, portrait,
         // colour, in twips.
         preparePrinter(printer);
         const CardLook look = m_look();
-        printed = printCardPage(
+        page = printCardPage(
             printer, look,
             [this](const CardError &e) { return askAboutFailure(m_env.prompter, e); },
             m_letEventsRun);
     }
-    if (!printed)
+    if (page == PageOutcome::Aborted)
         return Outcome::Aborted;
+    if (page == PageOutcome::NotSent)
+        return Outcome::NotPrinted;
     m_env.sounds.PlayEventSound(QStringLiteral("ASounds\\Printer.wav"), false);
     return Outcome::Printed;
 }

@@ -40,13 +40,14 @@ public:
 
     enum class Outcome
     {
-        Drawn,     // the preview holds a new drawing
-        NotDrawn,  // loading: only picTList was cleared
-        Coalesced, // asked while a preview was being drawn: one more run follows it
-        Printed,   // the page was sent and the printing sound played
-        Cancelled, // the printer set-up dialog was cancelled: nothing drawn, no sound
-        Aborted,   // the user answered Abort after a failure
-        Busy       // a print was asked for while one is being set up or printed
+        Drawn,      // the preview holds a new drawing
+        NotDrawn,   // loading: only picTList was cleared
+        Coalesced,  // asked while a preview was being drawn: one more run follows it
+        Printed,    // the page was sent and the printing sound played
+        NotPrinted, // the page could not be opened and the user went on: no sound
+        Cancelled,  // the printer set-up dialog was cancelled: nothing drawn, no sound
+        Aborted,    // the user answered Abort after a failure
+        Busy        // a print was asked for while one is being set up or printed
     };
     // h = 0: the preview; h = 1: prints on printer (a fresh high-resolution printer when
     // none is given). The preview lets pending events run once at its start and once

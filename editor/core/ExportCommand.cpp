@@ -100,7 +100,7 @@ int runExport(const QString &input, const QString &output, QTextStream &err,
             QPdfWriter writer(&buffer);
             preparePdfWriter(writer);
             writer.setCreator(QStringLiteral("Trkcrd"));
-            drawn = printCardPage(writer, look, onFailure);
+            drawn = printCardPage(writer, look, onFailure) == PageOutcome::Sent;
         } else {
             PreviewDrawing d = drawPreview(look, onFailure);
             drawn = d.drawn;

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 constexpr QRgb Yellow = 0xFFFF00;
 constexpr QRgb Black = 0x000000;
@@ -44,6 +46,19 @@ bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) < 8 && qAbs(qGreen(a) - qGreen(b)) < 8 &&
            qAbs(qBlue(a) - qBlue(b)) < 8;
+}
+
+// Pixels in rect that are nearly black: text and lines, not the red or blue tiles.
+int darkIn(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 80)
+                ++n;
+        }
+    return n;
 }
 
 // Pixels in rect that are not colour.
@@ -350,22 +365,21 @@ private Q_SLOTS:
             QCOMPARE(inkIn(page, QRect(11, 701, 685, 688), Yellow), 0);
         }
 
-        // The text where the layout puts it: the first word at (1600, 700) twips, and
-        // the wide word on its own line below, running up to the blanked edge.
-        QFont font = cardFont(look.document);
-        const QFontMetricsF fm(font, &printer);
+        // The text where the layout puts it, measured with the printer's own font: the
+        // first word at (1600, 700) twips; the wide word, a later item tested at x = 0,
+        // wraps once and stands at 1600 a line and the spacing lower, up to the blanked edge.
+        const QFontMetricsF fm(cardFont(look.document), &printer);
         const int w = int(fm.horizontalAdvance(QStringLiteral("MMMM")) / 10);
-        const int lineHeight = int(fm.lineSpacing() / 10);
-        const int ascent = int(fm.ascent() / 10);
-        QVERIFY(inkIn(page, QRect(160, 70, w, ascent), tiled ? 0 : Yellow) > 0);
-        QVERIFY(inkIn(page, QRect(162, 72, w - 4, ascent - 4), Black) < w * ascent);
-        for (int y = 72; y < 70 + ascent - 2; ++y) {
-            QCOMPARE(rgb(page, 157, y) == Black, false); // nothing left of the word
-        }
-        // The wide word starts at x = 160 two lines below (the first line stays empty)
-        // and its ink reaches the blanked edge.
-        const int wideTop = 70 + lineHeight;
-        QVERIFY(inkIn(page, QRect(600, wideTop, 98, ascent), Black) > 100);
+        const int line = int(fm.lineSpacing() / 10);
+        QVERIFY(darkIn(page, QRect(160, 70, w, line)) > w);
+        QCOMPARE(darkIn(page, QRect(11, 11, 686, 58)), 0);            // above the first line
+        QCOMPARE(darkIn(page, QRect(11, 11, 147, line)), 0);          // left of the first word
+        QCOMPARE(darkIn(page, QRect(162 + w, 70, 530 - w, line)), 0); // right of it
+        const int wideTop = 70 + int((2 * fm.lineSpacing() + 600) / 10);
+        QCOMPARE(darkIn(page, QRect(11, 70 + line, 686, wideTop - 70 - line - 1)), 0);
+        QCOMPARE(darkIn(page, QRect(11, wideTop, 147, line)), 0);
+        QVERIFY(darkIn(page, QRect(160, wideTop, 20, line)) > 0);
+        QVERIFY(darkIn(page, QRect(680, wideTop, 16, line)) > 0);
     }
 
     void printCancelledPrintsNothing()
@@ -398,7 +412,8 @@ private Q_SLOTS:
         using O = CardRenderer::Outcome;
         QTest::newRow("abort") << int(A::Abort) << int(O::Aborted) << false << false;
         QTest::newRow("retry") << int(A::Retry) << int(O::Printed) << true << true;
-        QTest::newRow("ignore") << int(A::Ignore) << int(O::Printed) << false << true;
+        // Going on without a page prints nothing, so the printing sound does not play.
+        QTest::newRow("ignore") << int(A::Ignore) << int(O::NotPrinted) << false << false;
     }
     void printFailureAsksAbortRetryIgnore()
     {

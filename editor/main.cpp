@@ -1,14 +1,18 @@
 // Trkcrd ("Cardwright"): the card editor of the suite.
 //
 //   Trkcrd                               the editor window
-//   Trkcrd --export INPUT.crdx OUTPUT    reads INPUT and writes OUTPUT; no window
+//   Trkcrd --export INPUT.crdx OUTPUT    reads INPUT and writes OUTPUT; no window:
+//                                        OUTPUT.pdf the printed page, OUTPUT.png the
+//                                        preview, any other name the document again
 
 #include "DesktopHelpViewer.h"
 #include "ExportCommand.h"
+#include "InstallFolder.h"
 #include "QtCommonDialogs.h"
 #include "QtPrompter.h"
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
+#include "SuiteSettings.h"
 #include "frmTrackcard.h"
 
 #include <QApplication>
@@ -30,10 +34,11 @@ int exportMain(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--export"));
     if (at < 0 || at + 2 >= args.size()) {
-        err << "usage: Trkcrd --export INPUT.crdx OUTPUT.crdx" << Qt::endl;
+        err << "usage: Trkcrd --export INPUT.crdx OUTPUT.crdx|OUTPUT.pdf|OUTPUT.png" << Qt::endl;
         return 64;
     }
-    return runExport(args.at(at + 1), args.at(at + 2), err);
+    return runExport(args.at(at + 1), args.at(at + 2), err, SuiteSettings::userStore(),
+                     InstallFolder::ofRunningProgram());
 }
 } // namespace
 

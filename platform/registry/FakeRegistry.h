@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Registry.h"
+#include "RegistryTree.h"
+
+// A registry in memory for tests. Set failChanges to make every change fail, as a hive
+// that cannot be written does; changes counts the calls that changed something.
+class FakeRegistry : public Registry
+{
+public:
+    bool failChanges = false;
+    int changes = 0;
+
+    bool keyExists(const QString &key) const override { return m_tree.keyExists(key); }
+    QStringList subKeys(const QString &key) const override { return m_tree.subKeys(key); }
+    QStringList valueNames(const QString &key) const override { return m_tree.valueNames(key); }
+    std::optional<RegistryValue> value(const QString &key, const QString &name) const override
+    {
+        return m_tree.value(key, name);
+    }
+
+    RegistryStatus createKey(const QString &key) override
+    {
+        return counted(failChanges ? RegistryStatus::Failed : m_tree.createKey(key));
+    }
+    RegistryStatus setValue(const QString &key, const QString &name,
+                            const RegistryValue &value) override
+    {
+        return counted(failChanges ? RegistryStatus::Failed : m_tree.setValue(key, name, value));
+    }
+    RegistryStatus deleteValue(const QString &key, const QString &name) override
+    {
+        return counted(failChanges ? RegistryStatus::Failed : m_tree.deleteValue(key, name));
+    }
+    RegistryStatus deleteKey(const QString &key) override
+    {
+        return counted(failChanges ? RegistryStatus::Failed : m_tree.deleteKey(key));
+    }
+
+    // The whole hive in its file form, for comparing states in tests.
+    QByteArray dump() const { return m_tree.toJson(); }
+
+private:
+    RegistryStatus counted(RegistryStatus s)
+    {
+        if (s == RegistryStatus::Ok)
+            ++changes;
+        return s;
+    }
+    RegistryTree m_tree;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Registry.h"
+
+#include <functional>
+
+class RegistryTree;
+
+// The registry on Linux: one hive file. Nothing is cached: every call reads the file,
+// and every change rewrites it whole (never truncating the old one first) under a lock
+// file, so programs that share the hive see each other's changes.
+//
+// A missing file is an empty hive. A file that is not a hive is never overwritten:
+// reads see it as empty and changes fail with RegistryStatus::Failed.
+class FileRegistry : public Registry
+{
+public:
+    explicit FileRegistry(QString hiveFile);
+    // The user's hive: $XDG_CONFIG_HOME/Trayline/Registry.json.
+    static FileRegistry userHive();
+
+    QString hiveFile() const { return m_hiveFile; }
+    // Why the last call failed; empty after a call that succeeded.
+    QString lastError() const { return m_lastError; }
+
+    bool keyExists(const QString &key) const override;
+    QStringList subKeys(const QString &key) const override;
+    QStringList valueNames(const QString &key) const override;
+    std::optional<RegistryValue> value(const QString &key, const QString &name) const override;
+
+    RegistryStatus createKey(const QString &key) override;
+    RegistryStatus setValue(const QString &key, const QString &name,
+                            const RegistryValue &value) override;
+    RegistryStatus deleteValue(const QString &key, const QString &name) override;
+    RegistryStatus deleteKey(const QString &key) override;
+
+private:
+    std::optional<RegistryTree> load() const;
+    RegistryStatus change(const std::function<RegistryStatus(RegistryTree &)> &edit);
+
+    QString m_hiveFile;
+    mutable QString m_lastError;
+};

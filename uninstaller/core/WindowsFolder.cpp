@@ -1,0 +1,11 @@
+#include "WindowsFolder.h"
+
+QString windowsFolder(const InstallFolder &installFolder)
+{
+    QString folder = qEnvironmentVariable("WINDIR");
+    if (folder.isEmpty())
+        folder = installFolder.path();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}

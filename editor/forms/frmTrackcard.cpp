@@ -130,6 +130,17 @@ frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
     m_commands = new DocumentCommands(
         m_document, EditorEnvironment{m_ctx.folder, m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds},
         this);
+    m_card = new CardRenderer(
+        {m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds},
+        [this] {
+            CardLook look;
+            look.document = m_document.fields();
+            look.addBackground = WLChkBI5->isChecked();
+            look.tile = m_tilePicture;
+            look.loading = m_document.isLoading();
+            return look;
+        },
+        this);
     buildControls();
     buildMenus();
     connectControls();
@@ -398,6 +409,10 @@ void frmTrackcard::buildMenus()
 void frmTrackcard::connectControls()
 {
     connect(&m_document, &EditorDocument::fieldsChanged, this, &frmTrackcard::showDocument);
+    connect(m_card, &CardRenderer::previewDrawn, this, [this] {
+        picScalPre->setImage(m_card->picScalPre());
+        picScalPre->setMarkerY(m_card->Line1Pixel());
+    });
     connect(m_commands, &DocumentCommands::aboutToReplaceItems, this, [this] {
         if (editPanelOpen())
             cmdEditItem_Click(1); // Cancel
@@ -640,20 +655,13 @@ int frmTrackcard::checkedFontSize() const
 void frmTrackcard::redrawPreview()
 {
     ++m_previewRedraws;
-    const TableListDocument &doc = m_document.fields();
-    QImage image(picScalPre->size(), QImage::Format_RGB32);
-    image.fill(m_document.isLoading() ? Qt::white : colorFromNumber(doc.backgroundColor));
-    QPainter p(&image);
-    const int w = image.width(), h = image.height();
-    p.setPen(Qt::black);
-    p.drawLine(0, 0, w - 1, 0);
-    p.drawLine(0, 0, 0, h - 1);
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-    p.drawLine(0, h - 1, w - 1, h - 1);
-    if (doc.showSplitLine)
-        p.drawLine(0, h / 2, w - 1, h / 2);
-    p.end();
-    picScalPre->setImage(image);
+    m_card->jWalKList(0);
+}
+
+void frmTrackcard::setTilePicture(const QImage &tile)
+{
+    m_tilePicture = tile;
+    picTDBlit->setPixmap(QPixmap::fromImage(tile));
 }
 
 void frmTrackcard::cmdRefresh_Click()
@@ -980,6 +988,11 @@ void frmTrackcard::WLcmdPrint_Click(int index)
 {
     if (m_tileGridOpen)
         return;
+    if (index == 0) {
+        // The printer set-up dialog comes first, without the busy pointer.
+        m_card->jWalKList(1, &m_printer);
+        return;
+    }
     BusyPointer busy;
     switch (index) {
     case 1:

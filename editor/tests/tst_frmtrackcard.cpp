@@ -1,4 +1,5 @@
 #include "SuiteFakes.h"
+#include "CardPreview.h"
 #include "MenuBarStrip.h"
 #include "frmTrackcard.h"
 
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -143,6 +145,7 @@ private Q_SLOTS:
     void focusStaysInTheEditPanel();
     void horizontalScrollRange();
     void menuBarFrameAndMenus();
+    void previewAndPrintFromTheWindow();
 
     void closingAsksAndWaitsForTheSound()
     {
@@ -484,6 +487,36 @@ void tst_frmTrackcard::menuBarFrameAndMenus()
     QVERIFY(w.pinMenuBar->frameLines().empty());
     QCOMPARE(w.mnuOptions->pos(), w.mapToGlobal(QPoint(374, 18)));
     w.mnuOptions->hide();
+}
+
+void tst_frmTrackcard::previewAndPrintFromTheWindow()
+{
+    WindowFixture f;
+    f.start({"1. Overture", "2. Finale"});
+    auto &w = f.window;
+    // The preview shows the card: frame, text, marker below the last item.
+    const QImage preview = w.picScalPre->image();
+    QCOMPARE(preview.size(), QSize(230, 460));
+    QCOMPARE(QColor(preview.pixel(0, 100)), QColor(Qt::black));
+    int dark = 0;
+    for (int y = 2; y < 40; ++y)
+        for (int x = 5; x < 120; ++x)
+            dark += qGray(preview.pixel(x, y)) < 128;
+    QVERIFY(dark > 20);
+    QCOMPARE(w.picScalPre->markerY(), w.card().Line1Pixel());
+    QVERIFY(w.picScalPre->markerY() > 0);
+
+    // Print: cancelled set-up prints nothing; a chosen printer prints a page and plays the sound.
+    const QString pdf = f.dir.filePath("card.pdf");
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(pdf);
+    w.WLcmdPrint[0]->click();
+    QVERIFY(!QFileInfo::exists(pdf));
+    f.dialogs.printers = {true};
+    w.WLcmdPrint[0]->click();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(f.player.names().last(), QString("Printer.wav"));
+    QCOMPARE(f.dialogs.calls.last().flags, 320);
 }
 
 QTEST_MAIN(tst_frmTrackcard)

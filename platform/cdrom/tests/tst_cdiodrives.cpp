@@ -1,0 +1,125 @@
+// Disc images opened through libcdio like a drive: their audio tracks as track files.
+
+#include "CdaRecord.h"
+#include "CdioDriveLayer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr qint64 kSectorBytes = 2352;
+
+// A .cue sheet with its .bin (sparse: it takes no room on disk). Tracks are given by
+// their mode and their start in sectors; the image ends at totalSectors.
+QString makeImage(const QTemporaryDir &dir, const QString &name,
+                  const QList<std::pair<QString, int>> &tracks, int totalSectors)
+{
+    QFile bin(dir.filePath(name + ".bin"));
+    if (!bin.open(QIODevice::WriteOnly) || !bin.resize(totalSectors * kSectorBytes))
+        return {};
+    QString cue = QString("FILE \"%1.bin\" BINARY\n").arg(name);
+    for (int i = 0; i < tracks.size(); ++i) {
+        const int start = tracks[i].second;
+        cue += QString("  TRACK %1 %2\n    INDEX 01 %3:%4:%5\n")
+                   .arg(i + 1, 2, 10, QChar('0'))
+                   .arg(tracks[i].first)
+                   .arg(start / 75 / 60, 2, 10, QChar('0'))
+                   .arg(start / 75 % 60, 2, 10, QChar('0'))
+                   .arg(start % 75, 2, 10, QChar('0'));
+    }
+    QFile f(dir.filePath(name + ".cue"));
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(cue.toLatin1());
+    return f.fileName();
+}
+
+int minutes(const QByteArray &r) { return quint8(r[42]); }
+int seconds(const QByteArray &r) { return quint8(r[41]); }
+} // namespace
+
+class tst_CdioDrives : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void recordLayout()
+    {
+        const QByteArray r = CdaRecord::make({3, 18375, 18375}, 0x12345678);
+        QCOMPARE(r.size(), 44);
+        QVERIFY(r.startsWith("RIFF"));
+        QCOMPARE(r.mid(8, 8), QByteArray("CDDAfmt "));
+        QCOMPARE(int(r[22]), 3);
+        QCOMPARE(minutes(r), 4); // 18375 sectors = 4:05
+        QCOMPARE(seconds(r), 5);
+        QCOMPARE(int(r[40]), 0);
+    }
+
+    void audioImageShowsItsTracks()
+    {
+        QTemporaryDir dir;
+        // 4:05, 12:00 and 0:30.
+        const int t1 = 0, t2 = (4 * 60 + 5) * 75, t3 = t2 + 12 * 60 * 75;
+        const QString cue = makeImage(dir, "album", {{"AUDIO", t1}, {"AUDIO", t2}, {"AUDIO", t3}},
+                                      t3 + 30 * 75);
+        QVERIFY(!cue.isEmpty());
+        CdioDriveLayer layer({cue});
+        const auto drives = layer.logicalDrives();
+        QVERIFY(!drives.isEmpty());
+        QCOMPARE(drives.last().root, cue);
+        QCOMPARE(drives.last().type, CdDriveLayer::DriveType::CdRom);
+        QVERIFY(layer.isReady(cue));
+        QCOMPARE(layer.probe(cue, "track01.cda"), CdDriveLayer::Probe::Found);
+        QCOMPARE(layer.probe(cue, "track04.cda"), CdDriveLayer::Probe::NotFound);
+        QCOMPARE(layer.fileLength(cue + "/track03.cda"), std::optional<qint64>(44));
+        const QByteArray r1 = *layer.readFile(cue + "/track01.cda");
+        const QByteArray r2 = *layer.readFile(cue + "/TRACK02.CDA");
+        const QByteArray r3 = *layer.readFile(cue + "/track03.cda");
+        QCOMPARE(std::pair(minutes(r1), seconds(r1)), std::pair(4, 5));
+        QCOMPARE(std::pair(minutes(r2), seconds(r2)), std::pair(12, 0));
+        QCOMPARE(std::pair(minutes(r3), seconds(r3)), std::pair(0, 30));
+        QCOMPARE(int(r2[22]), 2);
+        QVERIFY(!layer.fileLength(cue + "/track04.cda"));
+        QVERIFY(!layer.openDoor(cue)); // an image has no door
+    }
+
+    void dataTracksGetNoRecord()
+    {
+        QTemporaryDir dir;
+        // A data track first, then two audio tracks of 1:00.
+        const QString cue = makeImage(dir, "mixed", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 9000}},
+                                      13500);
+        CdioDriveLayer layer({cue});
+        const auto files = layer.trackFiles(cue);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(int(files.value("track01.cda")[22]), 2); // the first audio track is track 2
+        QCOMPARE(int(files.value("track02.cda")[22]), 3);
+        QCOMPARE(minutes(files.value("track02.cda")), 1);
+
+        const QString data = makeImage(dir, "data", {{"MODE1/2352", 0}}, 4500);
+        QCOMPARE(layer.probe(data, "*.*"), CdDriveLayer::Probe::Found);
+        QCOMPARE(layer.probe(data, "track01.cda"), CdDriveLayer::Probe::NotFound);
+    }
+
+    void foldersAndMissingSources()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("track01.cda"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(CdaRecord::make({1, 0, 75}, 1));
+        f.close();
+        CdioDriveLayer layer({dir.path()});
+        QCOMPARE(layer.probe(dir.path(), "track01.cda"), CdDriveLayer::Probe::Found);
+        QCOMPARE(layer.readFile(dir.filePath("track01.cda"))->size(), 44);
+        QCOMPARE(layer.probe(dir.filePath("gone.cue"), "*.*"), CdDriveLayer::Probe::NoSuchDrive);
+        QFile junk(dir.filePath("junk.cue"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a cue sheet\n");
+        junk.close();
+        QCOMPARE(layer.probe(junk.fileName(), "*.*"), CdDriveLayer::Probe::NotReady);
+        QVERIFY(!layer.isReady(junk.fileName()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CdioDrives)
+#include "tst_cdiodrives.moc"

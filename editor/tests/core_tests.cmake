@@ -3,3 +3,4 @@ suite_add_test(NAME tst_documentcommands SOURCES tst_documentcommands.cpp LIBS E
 suite_add_test(NAME tst_tabletextparser SOURCES tst_tabletextparser.cpp LIBS EditorCore)
 suite_add_test(NAME tst_cardrendering GUI SOURCES tst_cardrendering.cpp LIBS EditorCore SuiteTesting)
 target_compile_definitions(tst_cardrendering PRIVATE TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+suite_add_test(NAME tst_cdtracks SOURCES tst_cdtracks.cpp LIBS EditorCore)

@@ -1,0 +1,124 @@
+#include "CdTrackReader.h"
+
+namespace CdTrackReader {
+
+ScanResult scanDrives(CdDriveLayer &layer)
+{
+    ScanResult r;
+    QString withTracks;
+    int lastWithTracks = -1;
+    bool driveWithoutTracks = false;
+    for (const CdDriveLayer::Drive &d : layer.logicalDrives()) {
+        if (d.type != CdDriveLayer::DriveType::CdRom)
+            continue;
+        r.drives << d.root;
+        const auto probe = layer.probe(d.root, QStringLiteral("track01.cda"));
+        if (probe == CdDriveLayer::Probe::Found) {
+            lastWithTracks = int(r.drives.size()) - 1;
+            withTracks += QStringLiteral("  ") + d.root;
+        } else if (probe == CdDriveLayer::Probe::NotFound && lastWithTracks < 0) {
+            driveWithoutTracks = true;
+        }
+    }
+    if (lastWithTracks >= 0) {
+        r.status = QStringLiteral("Audio tracks detected on drive(s)\n\n") + withTracks;
+        r.icon = TracksFound;
+        r.selected = lastWithTracks;
+    } else if (!r.drives.isEmpty()) {
+        r.status = QStringLiteral("No audio tracks detected.");
+        r.icon = driveWithoutTracks ? DriveWithoutTracks : NoTracks;
+        r.selected = 0;
+    } else {
+        r.status = kNoDrives;
+        r.icon = NoDrive;
+        r.noDrive = true;
+    }
+    return r;
+}
+
+int pollLimit(int waitIndex)
+{
+    const int limits[] = {250, 500, 1000, 1500, 2000, 2500, 3000};
+    return waitIndex >= 0 && waitIndex <= 6 ? limits[waitIndex] : 1000;
+}
+
+bool waitForDrive(CdDriveLayer &layer, const QString &root, int limit,
+                  const std::function<void(const QString &)> &status,
+                  const std::function<void()> &letEventsRun)
+{
+    const QString waiting = QStringLiteral("Drive change - Please Wait.....");
+    int count = 0;
+    for (;;) {
+        if (layer.isReady(root)) {
+            status(waiting + QStringLiteral("\nDrive is Ready."));
+            return true;
+        }
+        ++count;
+        if (count % 50 == 0)
+            status(waiting + QStringLiteral("\nDrive is Reading.........") + QString::number(count));
+        if (letEventsRun)
+            letEventsRun();
+        if (count > limit)
+            return false;
+    }
+}
+
+OkError describeError(int number, const QString &description, const QString &root)
+{
+    OkError e;
+    e.number = number;
+    e.description = description;
+    e.status = QStringLiteral("ERROR: ") + QString::number(number) + QLatin1Char('\n') + description;
+    e.icon = NoTracks;
+    switch (number) {
+    case 76:
+        e.status += QLatin1Char('\n') + root;
+        break;
+    case 68:
+        e.icon = DriveWithoutTracks;
+        e.status += QStringLiteral("\nCheck the CD drive for a CD");
+        break;
+    case 71:
+        e.status += QStringLiteral("\nThe drive door of the specified drive is open.\n"
+                                   "Close the drive door and retry the operation.");
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
+{
+    using P = CdDriveLayer::Probe;
+    switch (layer.probe(root, QStringLiteral("*.*"))) {
+    case P::NoSuchDrive:
+        return describeError(76, QStringLiteral("Path not found"), root);
+    case P::NotReady:
+        return describeError(68, QStringLiteral("Device unavailable"), root);
+    case P::DoorOpen:
+        return describeError(71, QStringLiteral("Disk not ready"), root);
+    default:
+        break;
+    }
+    if (layer.probe(root, QStringLiteral("track01.cda")) != P::Found)
+        return describeError(5001, QStringLiteral("No audio tracks found"), root);
+    return std::nullopt;
+}
+
+QStringList trackItems(clsCDA &cda, int layout)
+{
+    QStringList items;
+    const int count = cda.NumberOfTracks();
+    for (int n = 1; n <= count; ++n) {
+        const QString number = QString::number(cda.Track_Number(n));
+        const QString length = cda.Track_Length(n);
+        if (layout == 0)
+            items << QStringLiteral("Title: \nTrack: ") + number + QStringLiteral("    Length: ") + length;
+        else
+            items << QStringLiteral("Title: \nTrack: ") + number + QStringLiteral("\nLength: ") + length;
+    }
+    return items;
+}
+
+} // namespace CdTrackReader

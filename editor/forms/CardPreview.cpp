@@ -1,5 +1,7 @@
 #include "CardPreview.h"
 
+#include "CardPainter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,7 +43,7 @@ void CardPreview::paintEvent(QPaintEvent *)
     if (m_markerVisible) {
         // Two pixels wide, inverting: visible on any background.
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.fillRect(QRect(0, m_markerY, width(), 2), palette().color(QPalette::Highlight));
+        p.fillRect(QRect(0, m_markerY, width(), 2), QColor(Card::MarkerColor));
     }
 }
 

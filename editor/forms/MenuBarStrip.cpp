@@ -71,6 +71,7 @@ bool MenuBarStrip::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         frameLabel(label);
+        return event->type() == QEvent::MouseMove; // the bar itself would hide the frame
     } else if (event->type() == QEvent::MouseButtonPress) {
         const auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton) {

@@ -130,6 +130,17 @@ frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
     m_commands = new DocumentCommands(
         m_document, EditorEnvironment{m_ctx.folder, m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds},
         this);
+    m_card = new CardRenderer(
+        {m_ctx.prompter, m_ctx.dialogs, m_ctx.sounds},
+        [this] {
+            CardLook look;
+            look.document = m_document.fields();
+            look.addBackground = WLChkBI5->isChecked();
+            look.tile = m_tilePicture;
+            look.loading = m_document.isLoading();
+            return look;
+        },
+        this);
     buildControls();
     buildMenus();
     connectControls();
@@ -398,6 +409,10 @@ void frmTrackcard::buildMenus()
 void frmTrackcard::connectControls()
 {
     connect(&m_document, &EditorDocument::fieldsChanged, this, &frmTrackcard::showDocument);
+    connect(m_card, &CardRenderer::previewDrawn, this, [this] {
+        picScalPre->setImage(m_card->picScalPre());
+        picScalPre->setMarkerY(m_card->Line1Pixel());
+    });
     connect(m_commands, &DocumentCommands::aboutToReplaceItems, this, [this] {
         if (editPanelOpen())
             cmdEditItem_Click(1); // Cancel
@@ -499,17 +514,19 @@ void frmTrackcard::connectControls()
     // The focus rule: while the edit panel is open, these controls hand the focus back
     // to its text box.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (!isVisible() || !old)
+        if (!isVisible())
             return;
         if (editPanelOpen()) {
             const QWidget *guarded[] = {WLColor, WLcmdbackColor, WLChkBI5, Text1, List2, List1,
                                         WLText1, WLcmdAdd, WLcmdPrint[0], WLcmdPrint[1],
                                         WLcmdPrint[2], WLcmdPrint[3], WLcmdPrint[4], cmdCDContent,
                                         HScroll1, VScroll2, picTilePics, cmdEditItem[3]};
-            if (now != txtEditItem &&
-                std::find(std::begin(guarded), std::end(guarded), old) != std::end(guarded))
+            auto isGuarded = [&](const QWidget *w) {
+                return std::find(std::begin(guarded), std::end(guarded), w) != std::end(guarded);
+            };
+            if (now != txtEditItem && (isGuarded(old) || isGuarded(now)))
                 QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
-        } else if (old == VScroll1) {
+        } else if (old && old == VScroll1) {
             QTimer::singleShot(0, WLText1, [this] { WLText1->setFocus(); });
         }
     });
@@ -582,8 +599,10 @@ void frmTrackcard::showDocument()
     for (int i = 0; i < List1->count(); ++i)
         shown << List1->item(i)->text();
     if (shown != doc.items) {
+        m_changingList = true;
         List1->clear();
         List1->addItems(doc.items);
+        m_changingList = false;
     }
     m_showingDocument = false;
 }
@@ -636,20 +655,13 @@ int frmTrackcard::checkedFontSize() const
 void frmTrackcard::redrawPreview()
 {
     ++m_previewRedraws;
-    const TableListDocument &doc = m_document.fields();
-    QImage image(picScalPre->size(), QImage::Format_RGB32);
-    image.fill(m_document.isLoading() ? Qt::white : colorFromNumber(doc.backgroundColor));
-    QPainter p(&image);
-    const int w = image.width(), h = image.height();
-    p.setPen(Qt::black);
-    p.drawLine(0, 0, w - 1, 0);
-    p.drawLine(0, 0, 0, h - 1);
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-    p.drawLine(0, h - 1, w - 1, h - 1);
-    if (doc.showSplitLine)
-        p.drawLine(0, h / 2, w - 1, h / 2);
-    p.end();
-    picScalPre->setImage(image);
+    m_card->jWalKList(0);
+}
+
+void frmTrackcard::setTilePicture(const QImage &tile)
+{
+    m_tilePicture = tile;
+    picTDBlit->setPixmap(QPixmap::fromImage(tile));
 }
 
 void frmTrackcard::cmdRefresh_Click()
@@ -774,7 +786,7 @@ void frmTrackcard::openMenu(int labelIndex)
 
 void frmTrackcard::List1_Click()
 {
-    if (m_showingDocument)
+    if (m_showingDocument || m_changingList)
         return;
     const int current = List1->currentRow();
     if (current >= 0 && List1->currentItem()) {
@@ -823,11 +835,12 @@ void frmTrackcard::setPanelButtonsTabStops(bool on)
 
 bool frmTrackcard::editPanelOpen() const
 {
-    return picEditItem->isVisible();
+    return m_editPanelOpen;
 }
 
 void frmTrackcard::openEditPanel()
 {
+    m_editPanelOpen = true;
     picEditItem->show();
     picEditItem->raise();
     picEditItem->update();
@@ -840,6 +853,7 @@ void frmTrackcard::openEditPanel()
 
 void frmTrackcard::closeEditPanel()
 {
+    m_editPanelOpen = false;
     picEditItem->hide();
     setPanelButtonsTabStops(false);
     lblWhat->clear();
@@ -900,9 +914,11 @@ void frmTrackcard::WLcmdAdd_Click()
 void frmTrackcard::removeSelectedItems()
 {
     if (List1->count() > 0) {
+        m_changingList = true;
         for (int i = List1->count() - 1; i >= 0; --i)
             if (List1->item(i)->isSelected())
                 delete List1->takeItem(i);
+        m_changingList = false;
         recomputeScrollRange();
         syncItemsToDocument(false);
         redrawPreview();
@@ -916,9 +932,12 @@ void frmTrackcard::cmdUp_Click()
     const int current = List1->currentRow();
     if (current <= 0)
         return;
+    m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
     List1->insertItem(current - 1, item);
     List1->setCurrentRow(current - 1, QItemSelectionModel::Select);
+    m_changingList = false;
+    List1_Click();
     syncItemsToDocument(false);
     m_document.setPRJ_CHANGE(true);
 }
@@ -928,9 +947,12 @@ void frmTrackcard::cmdDown_Click()
     const int current = List1->currentRow();
     if (current < 0 || current >= List1->count() - 1)
         return;
+    m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
     List1->insertItem(current + 1, item);
     List1->setCurrentRow(current + 1, QItemSelectionModel::Select);
+    m_changingList = false;
+    List1_Click();
     syncItemsToDocument(false);
     m_document.setPRJ_CHANGE(true);
 }
@@ -966,6 +988,11 @@ void frmTrackcard::WLcmdPrint_Click(int index)
 {
     if (m_tileGridOpen)
         return;
+    if (index == 0) {
+        // The printer set-up dialog comes first, without the busy pointer.
+        m_card->jWalKList(1, &m_printer);
+        return;
+    }
     BusyPointer busy;
     switch (index) {
     case 1:

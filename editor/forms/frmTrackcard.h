@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CardRenderer.h"
 #include "DocumentCommands.h"
 #include "EditorDocument.h"
 #include "SuiteSettings.h"
 
 #include <QListWidget>
+#include <QPrinter>
 #include <QWidget>
 
 class CardPreview;
@@ -67,6 +69,12 @@ public:
 
     EditorDocument &document() { return m_document; }
     DocumentCommands &commands() { return *m_commands; }
+    CardRenderer &card() { return *m_card; }
+    // The printer the "Print" button prints on (set up by the printer dialog).
+    QPrinter &printer() { return m_printer; }
+    // The background tile (picTDBlit's picture).
+    QImage tilePicture() const { return m_tilePicture; }
+    void setTilePicture(const QImage &tile);
 
     bool PRJ_CHANGE() const { return m_document.PRJ_CHANGE(); }
     void setPRJ_CHANGE(bool changed) { m_document.setPRJ_CHANGE(changed); }
@@ -193,6 +201,9 @@ private:
     TrackcardContext m_ctx;
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
+    CardRenderer *m_card = nullptr;
+    QPrinter m_printer{QPrinter::HighResolution};
+    QImage m_tilePicture;
     QString m_popupHelpFile;
     bool m_started = false;
     bool m_themeFlag = false;   // a theme is being applied
@@ -202,4 +213,6 @@ private:
     int m_editIndex = -1;       // the item the edit panel works on
     int m_previewRedraws = 0;
     bool m_firstShow = true;
+    bool m_editPanelOpen = false;
+    bool m_changingList = false; // the program, not the user, changes the item list
 };

@@ -1,8 +1,20 @@
 #include "SuiteFakes.h"
+#include "CardPreview.h"
+#include "MenuBarStrip.h"
 #include "frmTrackcard.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,6 +36,25 @@ struct WindowFixture
         QFile f(dir.filePath("Trayline.exe"));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    // A started window holding items, unchanged.
+    void start(const QStringList &items = {})
+    {
+        addMainProgram();
+        QVERIFY(window.startUp(false));
+        for (const QString &item : items) {
+            window.WLText1->setPlainText(item);
+            window.WLcmdAdd->click();
+        }
+        window.setPRJ_CHANGE(false);
+    }
+    void selectRows(std::initializer_list<int> rows, int current)
+    {
+        window.List1->clearSelection();
+        window.List1->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+        for (int r : rows)
+            window.List1->item(r)->setSelected(true);
+    }
+    QStringList items() { return window.document().fields().items; }
 };
 
 class tst_frmTrackcard : public QObject
@@ -101,6 +132,21 @@ private Q_SLOTS:
         QCOMPARE(f.player.names(), (QStringList{"saved.wav", "deleted.wav", "opened.wav"}));
     }
 
+    void searchBoxSelectsTheFirstMatchingFamily();
+    void fontClickWithoutSizeTakes25();
+    void changedFlag_data();
+    void changedFlag();
+    void optionsAndControlsReachTheDocument();
+    void soundsOffAtStartUnchecksTheEntry();
+    void itemOfTwoLinesIsStoredWithOneLineFeed();
+    void fileMenuStateAndCaptions();
+    void editPanelUpdateAndStaleIndex();
+    void moveKeepsThePreviewUntilRefresh();
+    void focusStaysInTheEditPanel();
+    void horizontalScrollRange();
+    void menuBarFrameAndMenus();
+    void previewAndPrintFromTheWindow();
+
     void closingAsksAndWaitsForTheSound()
     {
         WindowFixture f;
@@ -116,6 +162,362 @@ private Q_SLOTS:
         QCOMPARE(f.window.List1->count(), 0);
     }
 };
+
+void tst_frmTrackcard::searchBoxSelectsTheFirstMatchingFamily()
+{
+    WindowFixture f;
+    f.start();
+    QVERIFY(f.window.List2->count() > 0);
+    // Two letters of the last family in swapped case; the first family, in list order,
+    // that begins with them is chosen.
+    const QString last = f.window.List2->item(f.window.List2->count() - 1)->text();
+    QString typed = last.left(2);
+    for (QChar &c : typed)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    QString expected;
+    for (int i = 0; i < f.window.List2->count() && expected.isEmpty(); ++i)
+        if (f.window.List2->item(i)->text().startsWith(typed, Qt::CaseInsensitive))
+            expected = f.window.List2->item(i)->text();
+    QTest::keyClicks(f.window.Text1, typed);
+    QCOMPARE(f.window.List2->currentItem()->text(), expected);
+    QCOMPARE(f.window.lblDumDum[3]->text(), expected);
+    QCOMPARE(f.window.lblDumDum[0]->font().family(), QFont(expected).family());
+    QCOMPARE(f.window.document().fields().fontName, expected);
+    QVERIFY(f.window.PRJ_CHANGE());
+
+    // A text that matches nothing leaves the selection as it was.
+    f.window.Text1->setText("zzzz-no-such-font");
+    QCOMPARE(f.window.List2->currentItem()->text(), expected);
+}
+
+void tst_frmTrackcard::fontClickWithoutSizeTakes25()
+{
+    WindowFixture f;
+    f.start();
+    for (int s = 5; s <= 24; ++s)
+        f.window.mnuSize[s]->setChecked(false);
+    QVERIFY(f.window.List2->count() > 0);
+    f.window.List2->setCurrentRow(0);
+    QCOMPARE(f.window.lblDumDum[0]->font().pointSize(), 25);
+    // Saved as the largest size the file holds, so that it reads back.
+    f.dialogs.files = {f.dir.filePath("CaseProjects/s.crdx")};
+    f.window.WLcmdPrint[2]->click();
+    QVERIFY(f.prompter.asked.isEmpty());
+    QVERIFY(QFileInfo::exists(f.dir.filePath("CaseProjects/s.crdx")));
+}
+
+void tst_frmTrackcard::changedFlag_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("marks");
+    QTest::newRow("font chosen in the list") << 0 << true;
+    QTest::newRow("font size") << 1 << true;
+    QTest::newRow("bold") << 2 << true;
+    QTest::newRow("italic") << 3 << true;
+    QTest::newRow("underline") << 4 << true;
+    QTest::newRow("font colour") << 5 << true;
+    QTest::newRow("background colour") << 6 << true;
+    QTest::newRow("colour dialog cancelled") << 7 << false;
+    QTest::newRow("left offset") << 8 << true;
+    QTest::newRow("spacing") << 9 << true;
+    QTest::newRow("item added") << 10 << true;
+    QTest::newRow("item updated") << 11 << true;
+    QTest::newRow("item removed") << 12 << true;
+    QTest::newRow("item moved down") << 13 << true;
+    QTest::newRow("show last item marker") << 14 << false;
+    QTest::newRow("show split line") << 15 << false;
+    QTest::newRow("sounds on/off") << 16 << false;
+    QTest::newRow("add background") << 17 << false;
+    QTest::newRow("move up on the first item") << 18 << false;
+    QTest::newRow("move down on the last item") << 19 << false;
+    QTest::newRow("refresh") << 20 << false;
+}
+
+void tst_frmTrackcard::changedFlag()
+{
+    QFETCH(int, action);
+    WindowFixture f;
+    f.start({"One", "Two"});
+    f.selectRows({0}, 0);
+    f.window.setPRJ_CHANGE(false);
+    const int redrawsBefore = f.window.previewRedraws();
+    auto &w = f.window;
+    switch (action) {
+    case 0: w.List2->setCurrentRow(1); break;
+    case 1: w.mnuSize[12]->trigger(); break;
+    case 2: w.mnuBold->trigger(); break;
+    case 3: w.mnuItalic->trigger(); break;
+    case 4: w.mnuUnderline->trigger(); break;
+    case 5: f.dialogs.colors = {255}; w.WLColor->click(); break;
+    case 6: f.dialogs.colors = {65280}; w.WLcmdbackColor->click(); break;
+    case 7: w.WLColor->click(); break;
+    case 8: w.HScroll1->setValue(1000); break;
+    case 9: w.VScroll2->setValue(300); break;
+    case 10: w.WLcmdAdd->click(); break;
+    case 11: w.WLcmdPrint[4]->click(); w.txtEditItem->setPlainText("Uno"); w.cmdEditItem[0]->click(); break;
+    case 12: w.mnuRemove->trigger(); break;
+    case 13: w.cmdDown->click(); break;
+    case 14: w.mnuShowMarker->trigger(); break;
+    case 15: w.mnuShowSplit->trigger(); break;
+    case 16: w.mnuSounds->trigger(); break;
+    case 17: w.WLChkBI5->click(); break;
+    case 18: w.cmdUp->click(); break;
+    case 19: f.selectRows({1}, 1); w.cmdDown->click(); break;
+    case 20: w.cmdRefresh->click(); break;
+    }
+    QTEST(w.PRJ_CHANGE(), "marks");
+    if (action == 7)
+        QCOMPARE(w.previewRedraws(), redrawsBefore);
+}
+
+void tst_frmTrackcard::optionsAndControlsReachTheDocument()
+{
+    WindowFixture f;
+    f.start({"One"});
+    auto &w = f.window;
+    w.mnuSize[14]->trigger();
+    QCOMPARE(w.document().fields().fontSize, 14);
+    QCOMPARE(w.lblDumDum[4]->text(), QString("14"));
+    QCOMPARE(w.checkedFontSize(), 14);
+    w.mnuShowSplit->trigger();
+    QVERIFY(!w.document().fields().showSplitLine);
+    w.mnuSounds->trigger();
+    QCOMPARE(f.settings.GetSuiteSetting("CColors", "ISLevtsnds"), QString("False"));
+    f.dialogs.colors = {0x0000FF};
+    w.WLColor->click();
+    QCOMPARE(f.dialogs.calls.last().color, 0);
+    QCOMPARE(f.dialogs.calls.last().flags, 3);
+    QCOMPARE(w.document().fields().fontColor, 0x0000FF);
+    QCOMPARE(w.lblDumDum[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w.WLChkBI5->click();
+    QVERIFY(w.picTDBlit->isVisibleTo(&w));
+    // Dragging the thumb moves the label only; the value set redraws.
+    const int redraws = w.previewRedraws();
+    w.HScroll1->setSliderDown(true);
+    w.HScroll1->setSliderPosition(2000);
+    QCOMPARE(w.lblDumDum[7]->text(), QString("2000"));
+    QCOMPARE(w.previewRedraws(), redraws);
+    w.HScroll1->setSliderDown(false);
+    QCOMPARE(w.document().fields().leftOffset, 2000);
+    QVERIFY(w.previewRedraws() > redraws);
+}
+
+void tst_frmTrackcard::soundsOffAtStartUnchecksTheEntry()
+{
+    WindowFixture f;
+    f.settings.SaveSuiteSetting("CColors", "ISLevtsnds", "False");
+    f.start();
+    QVERIFY(!f.window.mnuSounds->isChecked());
+}
+
+void tst_frmTrackcard::itemOfTwoLinesIsStoredWithOneLineFeed()
+{
+    WindowFixture f;
+    f.start();
+    f.window.WLText1->setFocus();
+    QTest::keyClicks(f.window.WLText1, "Title");
+    QTest::keyClick(f.window.WLText1, Qt::Key_Return);
+    QTest::keyClicks(f.window.WLText1, "Artist");
+    f.window.WLcmdAdd->click();
+    QCOMPARE(f.items(), QStringList{"Title\nArtist"});
+    QCOMPARE(f.window.WLText1->toPlainText(), QString("Title\nArtist")); // not emptied
+    // A click shows it again in the boxes; Add then appends a duplicate.
+    f.window.WLText1->clear();
+    f.selectRows({0}, 0);
+    QCOMPARE(f.window.WLText1->toPlainText(), QString("Title\nArtist"));
+    f.window.WLcmdAdd->click();
+    QCOMPARE(f.items().size(), 2);
+}
+
+void tst_frmTrackcard::fileMenuStateAndCaptions()
+{
+    WindowFixture f;
+    f.start({"A", "B", "C", "D"});
+    auto &w = f.window;
+    QVERIFY(!w.mnuEditItem->isEnabled());
+
+    f.selectRows({0, 2, 3}, 2);
+    w.openFileMenu(w.mapToGlobal(QPoint(300, 250)));
+    QVERIFY(w.mnuFile->isVisible());
+    w.mnuFile->hide();
+    QVERIFY(w.mnuRemove->isEnabled() && w.mnuEditItem->isEnabled() && w.WLcmdPrint[4]->isEnabled());
+    QCOMPARE(w.mnuRemove->text(), QString("Remove(*)"));
+    QCOMPARE(w.cmdEditItem[3]->text(), QString("Remove(*)"));
+
+    // Help line texts follow the caption.
+    w.WLcmdPrint[4]->click();
+    QVERIFY(w.editPanelOpen());
+    const char *several[] = {
+        "You have multible items selected from the list this will only update the current item in the list.",
+        "Closes the edit textbox without making changes.", "Clears the item in the edit textbox.",
+        "You have multible items selected from the list this will remove and delete all the items from the list."};
+    for (int i = 0; i < 4; ++i) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.cmdEditItem[i], &enter);
+        QCOMPARE(w.lblWhat->text(), QString(several[i]));
+    }
+    QEvent enterBox(QEvent::Enter);
+    QCoreApplication::sendEvent(w.txtEditItem->viewport(), &enterBox);
+    QCOMPARE(w.lblWhat->text(), QString());
+
+    // "Remove" removes all three selected items and closes the panel.
+    w.cmdEditItem[3]->click();
+    QCOMPARE(f.items(), QStringList{"B"});
+    QVERIFY(!w.editPanelOpen());
+
+    f.selectRows({0}, 0);
+    w.openFileMenu(w.mapToGlobal(QPoint(300, 250)));
+    w.mnuFile->hide();
+    QCOMPARE(w.mnuRemove->text(), QString("Remove"));
+    w.WLcmdPrint[4]->click();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.cmdEditItem[0], &enter);
+    QCOMPARE(w.lblWhat->text(), QString("Update the changes and put the edited item back in the list."));
+    QCoreApplication::sendEvent(w.cmdEditItem[3], &enter);
+    QCOMPARE(w.lblWhat->text(), QString("Removes and deletes the item from the list."));
+
+    // Right-clicking an empty list opens no menu.
+    w.cmdEditItem[1]->click();
+    w.WLcmdPrint[3]->click(); // New
+    w.openFileMenu(w.mapToGlobal(QPoint(300, 250)));
+    QVERIFY(!w.mnuFile->isVisible());
+}
+
+void tst_frmTrackcard::editPanelUpdateAndStaleIndex()
+{
+    WindowFixture f;
+    f.start({"One", "Two", "Three"});
+    auto &w = f.window;
+    f.selectRows({2}, 2);
+    w.WLcmdPrint[4]->click();
+    QCOMPARE(w.txtEditItem->toPlainText(), QString("Three"));
+    w.txtEditItem->setPlainText("3\n4:10");
+    w.cmdEditItem[0]->click();
+    QCOMPARE(f.items(), (QStringList{"One", "Two", "3\n4:10"}));
+    QVERIFY(!w.editPanelOpen());
+
+    // The remembered index no longer names an item: Update changes nothing.
+    f.selectRows({2}, 2);
+    w.WLcmdPrint[4]->click();
+    f.selectRows({1, 2}, 1);
+    w.mnuRemove->trigger();
+    f.window.setPRJ_CHANGE(false);
+    w.txtEditItem->setPlainText("changed");
+    w.cmdEditItem[0]->click();
+    QCOMPARE(f.items(), QStringList{"One"});
+    QVERIFY(!w.editPanelOpen());
+    QVERIFY(!w.PRJ_CHANGE());
+}
+
+void tst_frmTrackcard::moveKeepsThePreviewUntilRefresh()
+{
+    WindowFixture f;
+    f.start({"One", "Two", "Three"});
+    auto &w = f.window;
+    f.selectRows({1}, 1);
+    const int redraws = w.previewRedraws();
+    w.cmdUp->click();
+    QCOMPARE(f.items(), (QStringList{"Two", "One", "Three"}));
+    QCOMPARE(w.List1->currentRow(), 0);
+    w.cmdDown->click();
+    w.cmdDown->click();
+    QCOMPARE(f.items(), (QStringList{"One", "Three", "Two"}));
+    QCOMPARE(w.previewRedraws(), redraws);
+    w.cmdRefresh->click();
+    QCOMPARE(w.previewRedraws(), redraws + 1);
+}
+
+void tst_frmTrackcard::focusStaysInTheEditPanel()
+{
+    WindowFixture f;
+    f.start({"One"});
+    auto &w = f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.selectRows({0}, 0);
+    w.WLcmdPrint[4]->click();
+    QCOMPARE(QApplication::focusWidget(), w.txtEditItem);
+    w.List2->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtEditItem);
+    w.HScroll1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtEditItem);
+    w.cmdEditItem[1]->click();
+    w.List2->setFocus();
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), w.List2);
+}
+
+void tst_frmTrackcard::horizontalScrollRange()
+{
+    WindowFixture f;
+    f.start();
+    auto &w = f.window;
+    const QFontMetricsF fm(w.font());
+    auto width = [&](const QString &s) { return int(std::lround(fm.horizontalAdvance("  " + s))); };
+    w.WLText1->setPlainText("A rather long item that needs more room than the list has");
+    w.WLcmdAdd->click();
+    w.WLText1->setPlainText("short");
+    w.WLcmdAdd->click();
+    QCOMPARE(w.List1->horizontalExtent(), width("A rather long item that needs more room than the list has"));
+    f.selectRows({0}, 0);
+    w.mnuRemove->trigger();
+    QCOMPARE(w.List1->horizontalExtent(), width("short"));
+    w.WLcmdPrint[3]->click(); // New
+    QCOMPARE(w.List1->horizontalExtent(), width(""));
+}
+
+void tst_frmTrackcard::menuBarFrameAndMenus()
+{
+    WindowFixture f;
+    f.start();
+    auto &w = f.window;
+    QCOMPARE(w.lblMenu[0]->text(), QString(" Effects "));
+    QCOMPARE(w.lblMenu[4]->text(), QString(" ? "));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w.lblMenu[1]->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.lblMenu[1], &move);
+    const QRect g = w.lblMenu[1]->geometry();
+    const auto lines = w.pinMenuBar->frameLines();
+    QCOMPARE(int(lines.size()), 4);
+    QCOMPARE(lines[0], QLine(g.x() - 2, g.y() - 2, g.x() - 2, g.height() + 5));
+    QCOMPARE(lines[3], QLine(g.x() + g.width() + 2, g.y() - 2, g.x() + g.width() + 2, g.height() + 5));
+    w.show();
+    QTest::mouseClick(w.lblMenu[2], Qt::RightButton);
+    QVERIFY(w.mnuOptions->isVisible());
+    QVERIFY(w.pinMenuBar->frameLines().empty());
+    QCOMPARE(w.mnuOptions->pos(), w.mapToGlobal(QPoint(374, 18)));
+    w.mnuOptions->hide();
+}
+
+void tst_frmTrackcard::previewAndPrintFromTheWindow()
+{
+    WindowFixture f;
+    f.start({"1. Overture", "2. Finale"});
+    auto &w = f.window;
+    // The preview shows the card: frame, text, marker below the last item.
+    const QImage preview = w.picScalPre->image();
+    QCOMPARE(preview.size(), QSize(230, 460));
+    QCOMPARE(QColor(preview.pixel(0, 100)), QColor(Qt::black));
+    int dark = 0;
+    for (int y = 2; y < 40; ++y)
+        for (int x = 5; x < 120; ++x)
+            dark += qGray(preview.pixel(x, y)) < 128;
+    QVERIFY(dark > 20);
+    QCOMPARE(w.picScalPre->markerY(), w.card().Line1Pixel());
+    QVERIFY(w.picScalPre->markerY() > 0);
+
+    // Print: cancelled set-up prints nothing; a chosen printer prints a page and plays the sound.
+    const QString pdf = f.dir.filePath("card.pdf");
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(pdf);
+    w.WLcmdPrint[0]->click();
+    QVERIFY(!QFileInfo::exists(pdf));
+    f.dialogs.printers = {true};
+    w.WLcmdPrint[0]->click();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(f.player.names().last(), QString("Printer.wav"));
+    QCOMPARE(f.dialogs.calls.last().flags, 320);
+}
 
 QTEST_MAIN(tst_frmTrackcard)
 #include "tst_frmtrackcard.moc"

@@ -1,0 +1,429 @@
+#pragma once
+
+// Kestrel: window controls for Qt 6 programs, in the shared library libKestrel.so.
+//
+// A host loads the library (for example with QLibrary), asks DllGetClassObject for the
+// factory of a class by its programmatic identifier ("Kestrel.PoundLabel3DX") or its class
+// identifier, and creates instances with it. An instance lives in the host through four
+// things the host hands it or calls:
+//   - a Site: the host's services (container font, user mode, the name the host gave the
+//     instance, change notices and events);
+//   - a PropertyBag: the instance's values kept in the host's own document
+//     (PropertyStore below is a ready-made one);
+//   - the lifecycle calls InitProperties (new instance) or ReadProperties (re-created),
+//     WriteProperties (save), Resize and Release (Terminate and destroy);
+//   - properties and methods by member id (memberId() finds the id of a name).
+//
+// Everything here is header-only apart from the four entry points, so a host needs the
+// library only at run time. All calls happen on the host's user-interface thread.
+//
+// Values cross as QVariant: booleans as bool, numbers as int (32-bit), colours as uint
+// (00BBGGRR, or 800000nn for system colour nn), strings as QString, fonts as QFont,
+// pictures as QImage.
+
+#include <QDataStream>
+#include <QFont>
+#include <QIODevice>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+#if defined(KESTREL_BUILDING_LIBRARY)
+#define KESTREL_API extern "C" __attribute__((visibility("default")))
+#else
+#define KESTREL_API extern "C"
+#endif
+
+namespace Kestrel {
+
+// Results of the entry points.
+namespace Result {
+constexpr qint32 Ok = 0;
+constexpr qint32 False = 1;
+constexpr qint32 InvalidPointer = qint32(0x80004003u);
+constexpr qint32 ClassNotAvailable = qint32(0x80040111u);
+constexpr qint32 TypeLibraryRegistrationFailed = qint32(0x80040200u);
+constexpr qint32 ClassRegistrationFailed = qint32(0x80040201u);
+} // namespace Result
+
+// Member ids with a fixed meaning.
+constexpr qint32 MemberUnknown = -1;
+constexpr qint32 MemberShowAbout = -552;
+
+// Run-time errors that property reads and writes and method calls hand back.
+namespace Error {
+constexpr qint32 Overflow = 6;
+constexpr qint32 TypeMismatch = 13;
+constexpr qint32 InvalidPropertyValue = 380;
+constexpr qint32 SetNotSupportedAtRunTime = 382;
+constexpr qint32 SetNotPermitted = 387;
+constexpr qint32 GetNotSupportedAtRunTime = 393;
+constexpr qint32 MemberNotSupported = 438;
+constexpr qint32 WrongArguments = 450;
+} // namespace Error
+
+// The values of a PoundLabel3DX's enumerated properties (the properties take any number).
+enum class T_Postion : qint32
+{
+    HeavyTopLeft = 8,
+    HeavyTopRight = 7,
+    HeavyBottomLeft = 6,
+    HeavyBottomRight = 5,
+    LightTopLeft = 4,
+    LightTopRight = 3,
+    LightBottomLeft = 2,
+    LightBottomRight = 1,
+    Crush = 0,
+};
+enum class T_CountBox : qint32
+{
+    Drop20 = 20,
+    Drop19 = 19,
+    Drop18 = 18,
+    Drop17 = 17,
+    Drop16 = 16,
+    Drop15 = 15,
+    Drop14 = 14,
+    Drop13 = 13,
+    Drop12 = 12,
+    Drop11 = 11,
+    Drop10 = 10,
+    Drop9 = 9,
+    Drop8 = 8,
+    Drop7 = 7,
+    Drop6 = 6,
+    Drop5 = 5,
+    Drop4 = 4,
+    Drop3 = 3,
+    Drop2 = 2,
+    Drop1 = 1,
+};
+enum class T_ResetCaption : qint32
+{
+    ShowNone = 0,
+    ShowFore = 1,
+    ShowForeReverse = 2,
+    ShowBack = 3,
+    ShowBackReverse = 4,
+};
+enum class T_DeLay1 : qint32
+{
+    FirstDeLay320 = 320,
+    FirstDeLay300 = 300,
+    FirstDeLay280 = 280,
+    FirstDeLay260 = 260,
+    FirstDeLay240 = 240,
+    FirstDeLay220 = 220,
+    FirstDeLay200 = 200,
+    FirstDeLay180 = 180,
+    FirstDeLay160 = 160,
+    FirstDeLay140 = 140,
+    FirstDeLay120 = 120,
+    FirstDeLay100 = 100,
+    FirstDeLay80 = 80,
+    FirstDeLay60 = 60,
+    FirstDeLay40 = 40,
+    FirstDeLay20 = 20,
+};
+enum class T_DeLay2 : qint32
+{
+    SecondDeLay320 = 320,
+    SecondDeLay300 = 300,
+    SecondDeLay280 = 280,
+    SecondDeLay260 = 260,
+    SecondDeLay240 = 240,
+    SecondDeLay220 = 220,
+    SecondDeLay200 = 200,
+    SecondDeLay180 = 180,
+    SecondDeLay160 = 160,
+    SecondDeLay140 = 140,
+    SecondDeLay120 = 120,
+    SecondDeLay100 = 100,
+    SecondDeLay80 = 80,
+    SecondDeLay60 = 60,
+    SecondDeLay40 = 40,
+    SecondDeLay20 = 20,
+};
+enum class T_switch : qint32
+{
+    SwitchOff = 0,
+    SwitchOn = -1
+};
+enum class T_Align : qint32
+{
+    AlignLeft = 0,
+    AlignRight = 1,
+    AlignCenter = 2
+};
+enum class T_BorderStyle : qint32
+{
+    None = 0,
+    FixedSingle = 1
+};
+
+// The host's document store of one instance's values.
+class PropertyBag
+{
+public:
+    virtual ~PropertyBag() = default;
+    // The stored value, or defaultValue when name is not stored.
+    virtual QVariant read(const QString &name, const QVariant &defaultValue) const = 0;
+    // Stores value under name; stores nothing (and forgets an older value) when value
+    // equals defaultValue.
+    virtual void write(const QString &name, const QVariant &value,
+                       const QVariant &defaultValue) = 0;
+};
+
+// The host's services to one instance.
+class Site
+{
+public:
+    virtual ~Site() = default;
+    // The container's font: the font of new instances and of absent font values.
+    virtual QFont ambientFont() const = 0;
+    // True when the host runs as a finished program, false on a design surface.
+    virtual bool userMode() const = 0;
+    // The name the host gave the instance.
+    virtual QString extenderName() const = 0;
+    // Sent after every property write: the host's document has changed.
+    virtual void propertyChanged(const QString &propertyName) = 0;
+    // An event of the instance, by its id (1, 2, 3 ... in event order) and name.
+    virtual void eventRaised(qint32 eventId, const QString &eventName,
+                             const QVariantList &arguments) = 0;
+};
+
+struct MemberInfo
+{
+    enum class Kind
+    {
+        Property,
+        Method
+    };
+    qint32 id = MemberUnknown;
+    QString name;
+    Kind kind = Kind::Property;
+    QString type;        // "Boolean", "Long", "String", "OLE_COLOR", "Font", an enumeration
+    QString description; // the member's help text, may be empty
+    bool designTimeOnly = false;
+};
+
+struct EventInfo
+{
+    qint32 id = 0;
+    QString name;
+    QStringList arguments;
+};
+
+// The outcome of a property read or write or a method call: error 0 and the value, or a
+// run-time error number with its description.
+struct CallResult
+{
+    qint32 error = 0;
+    QString description;
+    QVariant value;
+    bool ok() const { return error == 0; }
+};
+
+class Control
+{
+public:
+    virtual QString className() const = 0;
+    // The instance's window; the host gives it a parent, a place and a size (pixels; the
+    // instance works in twips, 15 to a pixel) and the instance lays itself out.
+    virtual QWidget *widget() const = 0;
+
+    virtual void InitProperties() = 0;
+    virtual void ReadProperties(const PropertyBag &store) = 0;
+    virtual void WriteProperties(PropertyBag &store) = 0;
+    virtual void Resize() = 0;
+
+    virtual QList<MemberInfo> members() const = 0;
+    virtual QList<EventInfo> events() const = 0;
+    // The id of a member name (case is ignored), or MemberUnknown.
+    virtual qint32 memberId(const QString &name) const = 0;
+    virtual CallResult getProperty(qint32 memberId) = 0;
+    virtual CallResult setProperty(qint32 memberId, const QVariant &value) = 0;
+    virtual CallResult call(qint32 memberId, const QVariantList &arguments = {}) = 0;
+
+    // Ends the instance (Terminate) and destroys it with its window.
+    virtual void Release() = 0;
+
+protected:
+    virtual ~Control() = default;
+};
+
+class ClassFactory
+{
+public:
+    virtual QString progId() const = 0;
+    virtual QString classId() const = 0;
+    // A new instance in the given site (which must outlive it), or nullptr when the
+    // program has no QApplication. Call InitProperties or ReadProperties next.
+    virtual Control *CreateInstance(Site *site) = 0;
+
+protected:
+    virtual ~ClassFactory() = default;
+};
+
+// Calls by member name.
+inline CallResult propertyByName(Control &control, const QString &name)
+{
+    return control.getProperty(control.memberId(name));
+}
+inline CallResult setPropertyByName(Control &control, const QString &name, const QVariant &value)
+{
+    return control.setProperty(control.memberId(name), value);
+}
+inline CallResult callByName(Control &control, const QString &name,
+                             const QVariantList &arguments = {})
+{
+    return control.call(control.memberId(name), arguments);
+}
+
+// A property bag in memory that keeps its values in the order they were first written,
+// and saves them to bytes and loads them back.
+class PropertyStore : public PropertyBag
+{
+public:
+    QVariant read(const QString &name, const QVariant &defaultValue) const override
+    {
+        const int i = indexOf(name);
+        return i < 0 ? defaultValue : m_values.at(i).second;
+    }
+    void write(const QString &name, const QVariant &value, const QVariant &defaultValue) override
+    {
+        if (value == defaultValue)
+            remove(name);
+        else
+            set(name, value);
+    }
+
+    // Sets a value directly, as a host that keeps design values does.
+    void set(const QString &name, const QVariant &value)
+    {
+        const int i = indexOf(name);
+        if (i < 0)
+            m_values.append({name, value});
+        else
+            m_values[i].second = value;
+    }
+    void remove(const QString &name)
+    {
+        const int i = indexOf(name);
+        if (i >= 0)
+            m_values.removeAt(i);
+    }
+    void clear() { m_values.clear(); }
+    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    QVariant value(const QString &name) const { return read(name, QVariant()); }
+    QStringList names() const
+    {
+        QStringList n;
+        for (const auto &v : m_values)
+            n << v.first;
+        return n;
+    }
+
+    QByteArray save() const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x4B535031) << qint32(m_values.size());
+        for (const auto &v : m_values)
+            out << v.first << v.second;
+        out << quint32(0x4B535045);
+        return bytes;
+    }
+    // False (and the store unchanged) when the bytes are not a saved store.
+    bool load(const QByteArray &bytes)
+    {
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_6_0);
+        quint32 magic = 0;
+        qint32 count = 0;
+        in >> magic >> count;
+        if (magic != 0x4B535031 || count < 0)
+            return false;
+        QList<std::pair<QString, QVariant>> values;
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            std::pair<QString, QVariant> v;
+            in >> v.first >> v.second;
+            values.append(v);
+        }
+        quint32 end = 0;
+        in >> end;
+        if (in.status() != QDataStream::Ok || end != 0x4B535045 || !in.atEnd())
+            return false;
+        m_values = values;
+        return true;
+    }
+
+private:
+    int indexOf(const QString &name) const
+    {
+        for (int i = 0; i < m_values.size(); ++i)
+            if (m_values.at(i).first == name)
+                return i;
+        return -1;
+    }
+    QList<std::pair<QString, QVariant>> m_values;
+};
+
+// A site whose services are plain values and callbacks.
+class BasicSite : public Site
+{
+public:
+    QFont font;
+    bool runMode = true;
+    QString name;
+    std::function<void(const QString &)> onPropertyChanged;
+    std::function<void(qint32, const QString &, const QVariantList &)> onEvent;
+
+    QFont ambientFont() const override { return font; }
+    bool userMode() const override { return runMode; }
+    QString extenderName() const override { return name; }
+    void propertyChanged(const QString &propertyName) override
+    {
+        if (onPropertyChanged)
+            onPropertyChanged(propertyName);
+    }
+    void eventRaised(qint32 eventId, const QString &eventName,
+                     const QVariantList &arguments) override
+    {
+        if (onEvent)
+            onEvent(eventId, eventName, arguments);
+    }
+};
+
+} // namespace Kestrel
+
+// The library's entry points.
+//
+// DllRegisterServer / DllUnregisterServer: write or remove the library's classes, their
+// programmatic identifiers, class and interface identifiers and the type library in the
+// user's registry hive. Result::Ok, or a registration failure.
+// DllGetClassObject: the factory of the class named by programmatic identifier
+// ("Kestrel.PoundLabel3DX", case ignored) or class identifier ("{...}"), in *factory.
+// Result::Ok, Result::ClassNotAvailable (*factory set to null) or Result::InvalidPointer.
+// The factory stays valid while the library is loaded.
+// DllCanUnloadNow: Result::Ok when no instance is alive, otherwise Result::False.
+KESTREL_API qint32 DllRegisterServer(void);
+KESTREL_API qint32 DllUnregisterServer(void);
+KESTREL_API qint32 DllGetClassObject(const char *classIdOrProgId, Kestrel::ClassFactory **factory);
+KESTREL_API qint32 DllCanUnloadNow(void);
+
+namespace Kestrel {
+// The entry points' types, for QLibrary::resolve().
+using DllRegisterServerFunction = qint32 (*)();
+using DllUnregisterServerFunction = qint32 (*)();
+using DllGetClassObjectFunction = qint32 (*)(const char *, ClassFactory **);
+using DllCanUnloadNowFunction = qint32 (*)();
+} // namespace Kestrel

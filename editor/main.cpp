@@ -13,6 +13,8 @@
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
 #include "SuiteSettings.h"
+#include "CdioDriveLayer.h"
+#include "frmCDdrives.h"
 #include "frmTrackcard.h"
 
 #include <QApplication>
@@ -63,6 +65,14 @@ int main(int argc, char **argv)
     frmTrackcard window({folder, settings, prompter, dialogs, sounds, help});
     prompter.setParent(&window);
     dialogs.setParent(&window);
+    CdioDriveLayer cdDrives(CdioDriveLayer::extraDrivesFromEnvironment());
+    window.setCdDialog([&](frmTrackcard &owner) {
+        frmCDdrives dialog({folder, settings, cdDrives, help,
+                            [&owner](const QString &item) { owner.appendItem(item); },
+                            [&owner] { owner.cmdRefresh_Click(); }, QString()},
+                           &owner);
+        dialog.exec();
+    });
     // The window may close before it was ever shown (start-up rules not passed).
     QObject::connect(&window, &frmTrackcard::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -446,6 +446,10 @@ void frmTrackcard::connectControls()
     for (int i = 0; i < 4; ++i)
         connect(cmdEditItem[i], &QPushButton::clicked, this, [this, i] { cmdEditItem_Click(i); });
     connect(WLcmdAdd, &QPushButton::clicked, this, &frmTrackcard::WLcmdAdd_Click);
+    connect(cmdCDContent, &QPushButton::clicked, this, [this] {
+        if (m_openCdDialog)
+            m_openCdDialog(*this);
+    });
     connect(cmdUp, &QToolButton::clicked, this, &frmTrackcard::cmdUp_Click);
     connect(cmdDown, &QToolButton::clicked, this, &frmTrackcard::cmdDown_Click);
     connect(cmdRefresh, &QToolButton::clicked, this, &frmTrackcard::cmdRefresh_Click);
@@ -909,6 +913,14 @@ void frmTrackcard::WLcmdAdd_Click()
     syncItemsToDocument(true);
     redrawPreview();
     markChanged();
+}
+
+void frmTrackcard::appendItem(const QString &item)
+{
+    List1->addItem(item);
+    widenScrollRange(item);
+    syncItemsToDocument(true);
+    m_document.setPRJ_CHANGE(true);
 }
 
 void frmTrackcard::removeSelectedItems()

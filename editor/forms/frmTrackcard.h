@@ -80,6 +80,10 @@ public:
     void setPRJ_CHANGE(bool changed) { m_document.setPRJ_CHANGE(changed); }
     // Redraws the preview when the item list is not empty.
     void cmdRefresh_Click();
+    // Appends one item to the list (as the CD drive dialog does) and marks the document changed.
+    void appendItem(const QString &item);
+    // What the "..." button opens (the CD drive dialog); main() sets it.
+    void setCdDialog(std::function<void(frmTrackcard &)> open) { m_openCdDialog = std::move(open); }
 
     // The pop-up help file of the controls: the editor's help file & "::/CWpops.txt".
     QString popupHelpFile() const { return m_popupHelpFile; }
@@ -214,5 +218,6 @@ private:
     int m_previewRedraws = 0;
     bool m_firstShow = true;
     bool m_editPanelOpen = false;
+    std::function<void(frmTrackcard &)> m_openCdDialog;
     bool m_changingList = false; // the program, not the user, changes the item list
 };

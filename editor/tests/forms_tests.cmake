@@ -3,3 +3,7 @@ suite_add_test(NAME tst_trkcrdprogram SOURCES tst_trkcrdprogram.cpp LIBS Suite)
 target_compile_definitions(tst_trkcrdprogram PRIVATE
   TRKCRD_PATH="$<TARGET_FILE:Trkcrd>" TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 add_dependencies(tst_trkcrdprogram Trkcrd)
+suite_add_test(NAME tst_frmcddrives GUI SOURCES tst_frmcddrives.cpp LIBS EditorForms SuiteTesting)
+target_compile_definitions(tst_frmcddrives PRIVATE KESTREL_PATH="$<TARGET_FILE:Kestrel>")
+add_dependencies(tst_frmcddrives Kestrel)
+target_include_directories(tst_frmcddrives PRIVATE ${PROJECT_SOURCE_DIR}/platform/cdrom/tests)

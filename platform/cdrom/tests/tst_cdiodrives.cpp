@@ -2,39 +2,15 @@
 
 #include "CdaRecord.h"
 #include "CdioDriveLayer.h"
+#include "DiscImages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+using DiscImages::kSectorBytes;
+
 namespace {
-constexpr qint64 kSectorBytes = 2352;
-
-// A .cue sheet with its .bin (sparse: it takes no room on disk). Tracks are given by
-// their mode and their start in sectors; the image ends at totalSectors.
-QString makeImage(const QTemporaryDir &dir, const QString &name,
-                  const QList<std::pair<QString, int>> &tracks, int totalSectors)
-{
-    QFile bin(dir.filePath(name + ".bin"));
-    if (!bin.open(QIODevice::WriteOnly) || !bin.resize(totalSectors * kSectorBytes))
-        return {};
-    QString cue = QString("FILE \"%1.bin\" BINARY\n").arg(name);
-    for (int i = 0; i < tracks.size(); ++i) {
-        const int start = tracks[i].second;
-        cue += QString("  TRACK %1 %2\n    INDEX 01 %3:%4:%5\n")
-                   .arg(i + 1, 2, 10, QChar('0'))
-                   .arg(tracks[i].first)
-                   .arg(start / 75 / 60, 2, 10, QChar('0'))
-                   .arg(start / 75 % 60, 2, 10, QChar('0'))
-                   .arg(start % 75, 2, 10, QChar('0'));
-    }
-    QFile f(dir.filePath(name + ".cue"));
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(cue.toLatin1());
-    return f.fileName();
-}
-
 int minutes(const QByteArray &r) { return quint8(r[42]); }
 int seconds(const QByteArray &r) { return quint8(r[41]); }
 } // namespace
@@ -60,7 +36,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         // 4:05, 12:00 and 0:30.
         const int t1 = 0, t2 = (4 * 60 + 5) * 75, t3 = t2 + 12 * 60 * 75;
-        const QString cue = makeImage(dir, "album", {{"AUDIO", t1}, {"AUDIO", t2}, {"AUDIO", t3}},
+        const QString cue = DiscImages::makeImage(dir, "album", {{"AUDIO", t1}, {"AUDIO", t2}, {"AUDIO", t3}},
                                       t3 + 30 * 75);
         QVERIFY(!cue.isEmpty());
         CdioDriveLayer layer({cue});
@@ -87,7 +63,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         // A data track first, then two audio tracks of 1:00.
-        const QString cue = makeImage(dir, "mixed", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 9000}},
+        const QString cue = DiscImages::makeImage(dir, "mixed", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 9000}},
                                       13500);
         CdioDriveLayer layer({cue});
         const auto files = layer.trackFiles(cue);
@@ -96,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(int(files.value("track02.cda")[22]), 3);
         QCOMPARE(minutes(files.value("track02.cda")), 1);
 
-        const QString data = makeImage(dir, "data", {{"MODE1/2352", 0}}, 4500);
+        const QString data = DiscImages::makeImage(dir, "data", {{"MODE1/2352", 0}}, 4500);
         QCOMPARE(layer.probe(data, "*.*"), CdDriveLayer::Probe::Found);
         QCOMPARE(layer.probe(data, "track01.cda"), CdDriveLayer::Probe::NotFound);
     }

@@ -68,8 +68,9 @@ void ControlBase::ShowAbout()
     dlgAboutKestrel::showModal(widget());
 }
 
-void ControlBase::addShowAbout()
+void ControlBase::addShowAbout(const QString &description)
 {
-    m_members.addMethod(Kestrel::MemberShowAbout, QStringLiteral("ShowAbout"),
-                        [this] { ShowAbout(); });
+    m_members.addMethod(
+        Kestrel::MemberShowAbout, QStringLiteral("ShowAbout"), [this] { ShowAbout(); },
+        description);
 }

@@ -35,7 +35,7 @@ protected:
     // Runs when the instance is destroyed.
     virtual void Terminate() {}
     // Adds ShowAbout (-552) to the member table.
-    void addShowAbout();
+    void addShowAbout(const QString &description = {});
 
     MemberTable m_members;
     QList<Kestrel::EventInfo> m_events;

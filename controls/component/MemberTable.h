@@ -71,6 +71,14 @@ public:
             &ValueCoercion::toFont, get, set);
     }
 
+    template <typename Get, typename Set>
+    void addPicture(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
+    {
+        addTyped<QImage>(
+            {id, name, Kestrel::MemberInfo::Kind::Property, QStringLiteral("Picture"), desc, false},
+            &ValueCoercion::toPicture, get, set);
+    }
+
     // Marks a property design-time-only: reading it in user mode fails with 393,
     // writing it with 382.
     void setDesignTimeOnly(qint32 id);
@@ -88,6 +96,7 @@ private:
     static QVariant wrap(OleColor v) { return QVariant(uint(v)); }
     static QVariant wrap(const QString &v) { return QVariant(v); }
     static QVariant wrap(const QFont &v) { return QVariant::fromValue(v); }
+    static QVariant wrap(const QImage &v) { return QVariant::fromValue(v); }
 
     template <typename T, typename Get, typename Set>
     void addTyped(const Kestrel::MemberInfo &info, qint32 (*coerce)(const QVariant &, T &), Get get,

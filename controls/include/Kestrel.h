@@ -236,7 +236,9 @@ class Control
 public:
     virtual QString className() const = 0;
     // The instance's window; the host gives it a parent, a place and a size (pixels; the
-    // instance works in twips, 15 to a pixel) and the instance lays itself out.
+    // instance works in twips, 15 to a pixel). The instance lays itself out when its
+    // window is resized; a hidden window learns its size when shown, or at once from
+    // Resize().
     virtual QWidget *widget() const = 0;
 
     virtual void InitProperties() = 0;

@@ -19,13 +19,15 @@ void PoundLabel3DXView::detach()
     m_label = nullptr;
 }
 
-bool PoundLabel3DXView::event(QEvent *e)
+namespace {
+// Marks the time the view spends inside one of its mouse handlers.
+struct Handling
 {
-    ++m_handling;
-    const bool handled = QWidget::event(e);
-    --m_handling;
-    return handled;
-}
+    explicit Handling(int &depth) : m_depth(depth) { ++m_depth; }
+    ~Handling() { --m_depth; }
+    int &m_depth;
+};
+} // namespace
 
 namespace {
 
@@ -124,6 +126,7 @@ QPointF PoundLabel3DXView::frontTwips(const QPointF &pos) const
 
 void PoundLabel3DXView::mousePressEvent(QMouseEvent *event)
 {
+    const Handling handling(m_handling);
     if (!m_label || !onFront(event->position()))
         return;
     m_captured = true;
@@ -135,6 +138,7 @@ void PoundLabel3DXView::mousePressEvent(QMouseEvent *event)
 
 void PoundLabel3DXView::mouseMoveEvent(QMouseEvent *event)
 {
+    const Handling handling(m_handling);
     // While a button is held after a press on the front text, it keeps the mouse.
     if (!m_label || !(m_captured || onFront(event->position())))
         return;
@@ -145,6 +149,7 @@ void PoundLabel3DXView::mouseMoveEvent(QMouseEvent *event)
 
 void PoundLabel3DXView::mouseReleaseEvent(QMouseEvent *event)
 {
+    const Handling handling(m_handling);
     if (!m_label || !m_captured)
         return;
     if (event->buttons() == Qt::NoButton)
@@ -161,6 +166,7 @@ void PoundLabel3DXView::mouseReleaseEvent(QMouseEvent *event)
 
 void PoundLabel3DXView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const Handling handling(m_handling);
     if (event->button() != Qt::LeftButton) {
         mousePressEvent(event);
         return;

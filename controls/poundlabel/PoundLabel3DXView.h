@@ -22,7 +22,6 @@ public:
     static constexpr int TwipsPerPixel = 15;
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

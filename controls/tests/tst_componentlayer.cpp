@@ -24,6 +24,7 @@ class StandInControl : public ControlBase
 public:
     enum : qint32
     {
+        idPicture = -520,
         idBarTimerRate = 0x68030001,
         idKillFileOnUnload = 0x68030000
     };
@@ -31,7 +32,10 @@ public:
     StandInControl(Kestrel::Site *site, bool *terminated = nullptr)
         : ControlBase(QStringLiteral("StandIn"), site), m_terminated(terminated)
     {
-        addShowAbout();
+        addShowAbout(QStringLiteral("Show About"));
+        m_members.addPicture(
+            idPicture, QStringLiteral("Picture"), [this] { return m_picture; },
+            [this](const QImage &v) { m_picture = v; });
         m_members.addLong(
             idBarTimerRate, QStringLiteral("BarTimerRate"), QStringLiteral("tmr_Rate"),
             [this] { return m_rate; },
@@ -65,6 +69,7 @@ protected:
 
 private:
     std::unique_ptr<QWidget> m_widget = std::make_unique<QWidget>();
+    QImage m_picture;
     qint32 m_rate = 1;
     bool m_kill = false;
     bool *m_terminated;
@@ -183,6 +188,21 @@ private slots:
         site.runMode = true;
         QVERIFY(c->setProperty(StandInControl::idKillFileOnUnload, true).ok());
         QCOMPARE(c->getProperty(StandInControl::idKillFileOnUnload).value, QVariant(true));
+        c->Release();
+    }
+
+    void pictureProperty()
+    {
+        auto *c = new StandInControl(nullptr);
+        QImage picture(5, 5, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(c->setProperty(StandInControl::idPicture, picture).ok());
+        QCOMPARE(c->getProperty(StandInControl::idPicture).value.value<QImage>(), picture);
+        QCOMPARE(c->setProperty(StandInControl::idPicture, QStringLiteral("x")).error,
+                 Kestrel::Error::TypeMismatch);
+        QVERIFY(c->setProperty(StandInControl::idPicture, QVariant()).ok()); // no picture
+        QVERIFY(c->getProperty(StandInControl::idPicture).value.value<QImage>().isNull());
+        QCOMPARE(c->members().first().description, QStringLiteral("Show About"));
         c->Release();
     }
 

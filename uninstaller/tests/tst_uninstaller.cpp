@@ -415,9 +415,9 @@ private Q_SLOTS:
     {
         const InstallFolder install("/opt/trayline");
         qunsetenv("WINDIR");
-        QCOMPARE(windowsFolder(install), QString("/opt/trayline"));
+        QCOMPARE(windowsFolder(install), QString("/opt/trayline/Windows"));
         qputenv("WINDIR", "");
-        QCOMPARE(windowsFolder(install), QString("/opt/trayline"));
+        QCOMPARE(windowsFolder(install), QString("/opt/trayline/Windows"));
         qputenv("WINDIR", "/srv/win dir/");
         QCOMPARE(windowsFolder(install), QString("/srv/win dir"));
         Fixture f;

@@ -50,27 +50,23 @@ private Q_SLOTS:
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display (xvfb-run)");
         QTemporaryDir root;
         const QString app = root.filePath("Tray line");
-        const QString windows = root.filePath("Windows");
-        QDir().mkpath(app);
-        QDir().mkpath(windows);
+        // Laid out as installed: the stand-in setup uninstaller in the subfolder Windows.
+        QDir().mkpath(app + "/Windows");
         QVERIFY(QFile::copy(UNINSTALLER_PATH, app + "/UnInstaller"));
-        QVERIFY(QFile::copy(STUB_PATH, windows + "/St6unst.exe"));
+        QVERIFY(QFile::copy(STUB_PATH, app + "/Windows/St6unst.exe"));
         write(app + "/Trkcrd", "installed by the setup");
         write(app + "/update.dat", "added by an update");
         write(app + "/iupdates.dat", app.toUtf8() + "/update.dat\r\n");
-        write(app + "/St6unst.log", "CONFIG: Title: \"Trayline\"\r\n"
-                                    "FILE: \"" +
-                                        app.toUtf8() +
-                                        "/Trkcrd\"\r\n"
-                                        "FILE: \"" +
-                                        app.toUtf8() +
-                                        "/UnInstaller\"\r\n"
-                                        "FOLDER: \"" +
-                                        app.toUtf8() + "\"\r\n");
+        QByteArray log = "CONFIG: Title: \"Trayline\"\r\n";
+        for (const char *folder : {"", "/Windows"})
+            log += "FOLDER: \"" + app.toUtf8() + folder + "\"\r\n";
+        for (const char *file : {"/Trkcrd", "/UnInstaller", "/Windows/St6unst.exe"})
+            log += "FILE: \"" + app.toUtf8() + file + "\"\r\n";
+        write(app + "/St6unst.log", log);
 
         QProcess uninstaller;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("WINDIR", windows);
+        env.remove("WINDIR");
         env.insert("QT_QPA_PLATFORM", "xcb");
         uninstaller.setProcessEnvironment(env);
         uninstaller.start(app + "/UnInstaller", {});

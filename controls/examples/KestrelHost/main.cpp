@@ -128,6 +128,7 @@ int main(int argc, char *argv[])
     auto *postion = new QSpinBox(&window);
     postion->setRange(-1, 9);
     auto *pound = new QPushButton(QStringLiteral("Pound"), &window);
+    auto *about = new QPushButton(QStringLiteral("About"), &window);
     auto *layout = new QVBoxLayout(&window);
     label->widget()->setFixedSize(4305 / 15, 840 / 15);
     layout->addWidget(label->widget());
@@ -137,6 +138,7 @@ int main(int argc, char *argv[])
     row->addWidget(new QLabel(QStringLiteral("Postion"), &window));
     row->addWidget(postion);
     row->addWidget(pound);
+    row->addWidget(about);
     layout->addLayout(row);
 
     // 4. Properties by name (or by id: label->setProperty(label->memberId("Caption"), ...)).
@@ -148,6 +150,8 @@ int main(int argc, char *argv[])
     QObject::connect(postion, &QSpinBox::valueChanged, [&](int value) {
         Kestrel::setPropertyByName(*label, QStringLiteral("Postion"), value);
     });
+    // Methods by id: ShowAbout has the standard id -552 in every control.
+    QObject::connect(about, &QPushButton::clicked, [&] { label->call(Kestrel::MemberShowAbout); });
     QObject::connect(pound, &QPushButton::clicked, [&] {
         Kestrel::setPropertyByName(*label, QStringLiteral("PndOn"),
                                    int(Kestrel::T_switch::SwitchOn));

@@ -1,6 +1,6 @@
 #include "frmCDdrives.h"
 
-#include "CHelp.h"
+#include "EditorHelp.h"
 #include "HostedPoundLabel.h"
 #include "Kestrel.h"
 
@@ -321,10 +321,7 @@ bool frmCDdrives::eventFilter(QObject *watched, QEvent *event)
 void frmCDdrives::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        const QString dfHlpF = m_ctx.settings.GetSuiteSetting(
-            kSection, QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
-        CHelp(m_ctx.help).ShowHTMLHlp(winId(), HelpFolder(dfHlpF) + QStringLiteral("TLHIm.chm"),
-                                      QStringLiteral("CWPANE"), 21036, 0);
+        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::CdDrives);
         return;
     }
     QDialog::keyReleaseEvent(event);

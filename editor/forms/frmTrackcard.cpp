@@ -1,6 +1,6 @@
 #include "frmTrackcard.h"
 
-#include "CHelp.h"
+#include "EditorHelp.h"
 #include "CardPreview.h"
 #include "Colors.h"
 #include "ItemListRules.h"
@@ -473,26 +473,22 @@ void frmTrackcard::connectControls()
         redrawPreview();
     });
 
-    connect(HScroll1, &QScrollBar::sliderMoved, this,
-            [this](int v) { lblDumDum[7]->setText(QString::number(v)); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
-        lblDumDum[7]->setText(QString::number(v));
-        if (m_showingDocument)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_document.edit([v](TableListDocument &d) { d.leftOffset = v; });
-        redrawPreview();
-    });
-    connect(VScroll2, &QScrollBar::sliderMoved, this,
-            [this](int v) { lblDumDum[8]->setText(QString::number(v)); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) {
-        lblDumDum[8]->setText(QString::number(v));
-        if (m_showingDocument)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_document.edit([v](TableListDocument &d) { d.verticalSpacing = v; });
-        redrawPreview();
-    });
+    // The left offset and spacing bars: the value label follows the thumb; a value set
+    // changes the document and redraws.
+    auto valueBar = [this](QScrollBar *bar, QLabel *label, int TableListDocument::*field) {
+        connect(bar, &QScrollBar::sliderMoved, this,
+                [label](int v) { label->setText(QString::number(v)); });
+        connect(bar, &QScrollBar::valueChanged, this, [this, label, field](int v) {
+            label->setText(QString::number(v));
+            if (m_showingDocument)
+                return;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_document.edit([v, field](TableListDocument &d) { d.*field = v; });
+            redrawPreview();
+        });
+    };
+    valueBar(HScroll1, lblDumDum[7], &TableListDocument::leftOffset);
+    valueBar(VScroll2, lblDumDum[8], &TableListDocument::verticalSpacing);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { picScalPre->move(0, -v); });
     connect(VScroll1, &QScrollBar::sliderMoved, this, [this](int v) { picScalPre->move(0, -v); });
 
@@ -558,9 +554,7 @@ bool frmTrackcard::startUp(bool anotherInstanceRunning)
     m_started = true;
     mnuSounds->setChecked(m_ctx.settings.readTruth(kSection, QStringLiteral("ISLevtsnds"), true));
     doAll_subfilesexit(m_ctx.folder);
-    const QString dfHlpF = m_ctx.settings.GetSuiteSetting(
-        kSection, QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
-    m_popupHelpFile = HelpFolder(dfHlpF) + QStringLiteral("TLHIm.chm::/CWpops.txt");
+    m_popupHelpFile = EditorHelp::popupFile(m_ctx.settings, m_ctx.folder);
 
     BusyPointer busy;
     m_document.setLoading(true);
@@ -941,32 +935,28 @@ void frmTrackcard::removeSelectedItems()
 
 void frmTrackcard::cmdUp_Click()
 {
-    const int current = List1->currentRow();
-    if (current <= 0)
-        return;
-    m_changingList = true;
-    QListWidgetItem *item = List1->takeItem(current);
-    List1->insertItem(current - 1, item);
-    List1->setCurrentRow(current - 1, QItemSelectionModel::Select);
-    m_changingList = false;
-    List1_Click();
-    syncItemsToDocument(false);
-    m_document.setPRJ_CHANGE(true);
+    moveCurrentItem(-1);
 }
 
 void frmTrackcard::cmdDown_Click()
 {
+    moveCurrentItem(+1);
+}
+
+void frmTrackcard::moveCurrentItem(int step)
+{
     const int current = List1->currentRow();
-    if (current < 0 || current >= List1->count() - 1)
+    const int target = current + step;
+    if (current < 0 || target < 0 || target >= List1->count())
         return;
     m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
-    List1->insertItem(current + 1, item);
-    List1->setCurrentRow(current + 1, QItemSelectionModel::Select);
+    List1->insertItem(target, item);
+    List1->setCurrentRow(target, QItemSelectionModel::Select);
     m_changingList = false;
-    List1_Click();
+    List1_Click(); // selecting the moved item acts as a click on it
     syncItemsToDocument(false);
-    m_document.setPRJ_CHANGE(true);
+    m_document.setPRJ_CHANGE(true); // the preview keeps the old order until a redraw
 }
 
 int frmTrackcard::itemScrollWidth(const QString &item) const
@@ -1052,10 +1042,7 @@ void frmTrackcard::mouseMoveEvent(QMouseEvent *event)
 void frmTrackcard::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        const QString dfHlpF = m_ctx.settings.GetSuiteSetting(
-            kSection, QStringLiteral("dfHlpF"), m_ctx.folder.entry(QStringLiteral("TLHelp.chm")));
-        CHelp(m_ctx.help).ShowHTMLHlp(winId(), HelpFolder(dfHlpF) + QStringLiteral("TLHIm.chm"),
-                                      QStringLiteral("CWPANE"), 21034, 0);
+        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::MainWindow);
         return;
     }
     QWidget::keyReleaseEvent(event);

@@ -197,6 +197,7 @@ private:
     void closeEditPanel();
     void showHelpLine(int button);
 
+    void moveCurrentItem(int step);
     void widenScrollRange(const QString &item);
     void resetScrollRange();
     void recomputeScrollRange();

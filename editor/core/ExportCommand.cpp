@@ -1,10 +1,12 @@
 #include "ExportCommand.h"
 
+#include "BackgroundTiles.h"
 #include "CardPainter.h"
 #include "CrdxFormat.h"
 #include "FileLayer.h"
 #include "InstallFolder.h"
 #include "SuiteSettings.h"
+#include "ThemeSettings.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -18,38 +20,19 @@ struct ThemeDisplay
     QImage tile;
 };
 
-// A theme truth value: "True"/"False" or a number from 0 to 1; anything else the default.
-bool themeTruth(const SuiteSettings &settings, const QString &key, bool defaultValue)
-{
-    const QString text = settings.GetSuiteSetting(QStringLiteral("CColors"), key);
-    if (const std::optional<qint64> n = parseWholeNumber(text))
-        return (*n == 0 || *n == 1) ? *n == 1 : defaultValue;
-    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return defaultValue;
-}
-
-qint64 themeNumber(const SuiteSettings &settings, const QString &key, qint64 low, qint64 high,
-                   qint64 defaultValue)
-{
-    const std::optional<qint64> n =
-        parseWholeNumber(settings.GetSuiteSetting(QStringLiteral("CColors"), key));
-    return (n && *n >= low && *n <= high) ? *n : defaultValue;
-}
-
 ThemeDisplay readThemeDisplay(const SuiteSettings &settings, const InstallFolder &folder)
 {
+    const Theme theme = readTheme(settings);
     ThemeDisplay t;
-    t.showLastItemMarker = themeTruth(settings, QStringLiteral("ISL8"), true);
-    t.addBackground = themeNumber(settings, QStringLiteral("ISL12"), 0, 1, 0) == 1;
-    // The tile: the default tile file when the theme names it and it exists. The built-in
-    // tiles are not part of the export yet; without a tile the background colour is used.
-    const QString dilt = folder.entry(QStringLiteral("Pictures\\DILT.itl"));
-    if (t.addBackground && themeNumber(settings, QStringLiteral("ISL14"), 0, 1, 0) == 1 &&
-        FileOrFolderExists(dilt))
-        t.tile = QImage(dilt);
+    t.showLastItemMarker = theme.showLastItemMarker;
+    t.addBackground = theme.addBackground;
+    if (t.addBackground) {
+        // The tile the editor starts with: the default tile file when the theme names it
+        // and it exists, else the built-in tile of ISL13 (also when the file is unreadable).
+        t.tile = Tiles::themeTile(theme, folder).picture;
+        if (t.tile.isNull())
+            t.tile = Tiles::builtIn(theme.tileNumber);
+    }
     return t;
 }
 

@@ -4,3 +4,9 @@ suite_add_test(NAME tst_tabletextparser SOURCES tst_tabletextparser.cpp LIBS Edi
 suite_add_test(NAME tst_cardrendering GUI SOURCES tst_cardrendering.cpp LIBS EditorCore SuiteTesting)
 target_compile_definitions(tst_cardrendering PRIVATE TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 suite_add_test(NAME tst_cdtracks SOURCES tst_cdtracks.cpp LIBS EditorCore)
+suite_add_test(NAME tst_themesettings SOURCES tst_themesettings.cpp LIBS EditorCore)
+suite_add_test(NAME tst_tileeffects SOURCES tst_tileeffects.cpp LIBS EditorCore)
+suite_add_test(NAME tst_backgroundtiles GUI SOURCES tst_backgroundtiles.cpp LIBS EditorCore)
+target_compile_definitions(tst_backgroundtiles PRIVATE MAKETILES_PATH="$<TARGET_FILE:maketiles>"
+  TILES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/../resources/tiles")
+add_dependencies(tst_backgroundtiles maketiles)

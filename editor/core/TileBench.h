@@ -33,6 +33,8 @@ public:
     // Image1 receives the tile (the " Effects " label, a right click on the tile box).
     void copyToBeforeEffects() { m_beforeEffects = m_picture; }
 
+    // picTemp takes the tile box's picture.
+    void saveCurrent() { m_saved = m_picture; }
     // Opening the tile grid: the tile is saved in picTemp; the 81 tiles are then painted
     // through the tile box, which shows the last of them until a choice is made.
     void openGrid();

@@ -6,6 +6,7 @@
 #include "ItemListRules.h"
 #include "MenuBarStrip.h"
 #include "StartupRules.h"
+#include "TileWidgets.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -118,7 +119,7 @@ void ItemListBox::mousePressEvent(QMouseEvent *event)
 // --- the window --------------------------------------------------------------------
 
 frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
-    : QWidget(parent), m_ctx(context)
+    : QWidget(parent), m_ctx(context), m_tiles(context.folder)
 {
     setObjectName(QStringLiteral("frmTrackcard"));
     setWindowTitle(QStringLiteral("Cardwright"));
@@ -136,14 +137,16 @@ frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
             CardLook look;
             look.document = m_document.fields();
             look.addBackground = WLChkBI5->isChecked();
-            look.tile = m_tilePicture;
+            look.tile = m_tiles.picture();
             look.loading = m_document.isLoading();
             return look;
         },
         this);
     buildControls();
+    buildTileControls();
     buildMenus();
     connectControls();
+    connectTileControls();
     showDocument();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -559,7 +562,7 @@ bool frmTrackcard::startUp(bool anotherInstanceRunning)
     BusyPointer busy;
     m_document.setLoading(true);
     fillFontList();
-    m_document.setLoading(false);
+    applyTheme(); // clears the loading flag
     showDocument();
     redrawPreview();
     return true;
@@ -658,8 +661,8 @@ void frmTrackcard::redrawPreview()
 
 void frmTrackcard::setTilePicture(const QImage &tile)
 {
-    m_tilePicture = tile;
-    picTDBlit->setPixmap(QPixmap::fromImage(tile));
+    m_tiles.setPicture(tile);
+    refreshTileBox();
 }
 
 void frmTrackcard::cmdRefresh_Click()
@@ -777,6 +780,10 @@ void frmTrackcard::openMenu(int labelIndex)
     }
     if (labelIndex < 0 || labelIndex > 3)
         return;
+    if (labelIndex == 0) { // " Effects ": Image1 receives the tile first
+        m_tiles.copyToBeforeEffects();
+        refreshTileBox();
+    }
     menus[labelIndex]->popup(mapToGlobal(QPoint(xs[labelIndex], MenuY)));
 }
 
@@ -1083,6 +1090,7 @@ void frmTrackcard::closeEvent(QCloseEvent *event)
     List1->clear();
     List2->clear();
     picScalPre->clear();
+    tileGrid->releasePicture();
     picTDBlit->clear();
     event->accept();
     Q_EMIT closed();

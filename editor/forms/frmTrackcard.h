@@ -4,6 +4,7 @@
 #include "DocumentCommands.h"
 #include "EditorDocument.h"
 #include "SuiteSettings.h"
+#include "TileBench.h"
 
 #include <QListWidget>
 #include <QPrinter>
@@ -20,6 +21,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
+class QSlider;
+class ProgressStrip;
+class TileGridView;
+class frmITV;
 class QToolButton;
 class HelpViewer;
 
@@ -72,9 +78,19 @@ public:
     CardRenderer &card() { return *m_card; }
     // The printer the "Print" button prints on (set up by the printer dialog).
     QPrinter &printer() { return m_printer; }
-    // The background tile (picTDBlit's picture).
-    QImage tilePicture() const { return m_tilePicture; }
+    // The background tile (picTDBlit's picture, always its 40 x 40 pixels).
+    QImage tilePicture() const { return m_tiles.picture(); }
     void setTilePicture(const QImage &tile);
+    // The tile box, the saved tile, the tile source marker and the tile before effects.
+    TileBench &tiles() { return m_tiles; }
+    bool tileGridOpen() const { return m_tileGridOpen; }
+    bool effectsPanelOpen() const { return m_effectsPanelOpen; }
+    // "Open Tiles" hands the tile viewer to this hook instead of running it modally (tests
+    // drive the viewer from here).
+    void setTileViewerHook(std::function<void(frmITV &)> hook)
+    {
+        m_tileViewerHook = std::move(hook);
+    }
 
     bool PRJ_CHANGE() const { return m_document.PRJ_CHANGE(); }
     void setPRJ_CHANGE(bool changed) { m_document.setPRJ_CHANGE(changed); }
@@ -144,6 +160,20 @@ public:
     QAction *mnuSounds = nullptr;
     QAction *mnuSetTheme = nullptr;
     QAction *mnuApplyTheme = nullptr;
+    QAction *mnuEffect[9] = {}; // index 1 to 8: "Lighten" ... "Blur"
+    QAction *mnuMoreEffects = nullptr;
+    QAction *mnuOpenTiles = nullptr;
+    QAction *mnuSaveTile = nullptr;
+
+    // The tile grid inside picTilePics, and the effects panel picBoxE.
+    TileGridView *tileGrid = nullptr;
+    QLabel *Image1 = nullptr;           // the tile before effects
+    QLabel *lblDat[7] = {};             // slider values, the brightness ends, "Original"
+    QSlider *sldRGB[3] = {};            // red, green, blue increase in percent
+    QSlider *sldBN = nullptr;           // brightness
+    QCheckBox *WLRBP = nullptr;         // "Revert"
+    QPushButton *WLcmdEffects[11] = {}; // "Close", "Revert", "Apply", "Ln" ... "Bl"
+    ProgressStrip *pbProg = nullptr;
 
     // Pop-up menus open below the menu bar at these x positions (pixels of the window).
     static constexpr int MenuY = 18;
@@ -167,6 +197,24 @@ public Q_SLOTS:
     void openMenu(int labelIndex);
     void openFileMenu(const QPoint &globalPos);
 
+    // "Settings": "Set as default theme" and "Apply theme" (which marks the document
+    // changed); applyTheme alone is what the start does.
+    void setAsDefaultTheme();
+    void mnuApplyTheme_Click();
+    void applyTheme();
+    // "Effects" entries 1 to 8, "More effects", "Open Tiles", "Save Tile".
+    void mnuEffect_Click(int index);
+    void openEffectsPanel();
+    void mnuOpenTiles_Click();
+    void mnuSaveTile_Click();
+    // The effects panel's buttons: 0 "Close", 1 "Revert", 2 "Apply", 3 to 10 the effects.
+    void WLcmdEffects_Click(int index);
+    // The tile grid: opened by a left click on the tile box, a tile chosen by a left
+    // click on it, the saved tile back on a right click; Escape closes it unchanged.
+    void openTileGrid();
+    void tileGridReleased(const QPoint &pixel, Qt::MouseButton button);
+    void closeTileGrid();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -177,6 +225,12 @@ protected:
 
 private:
     void buildControls();
+    void buildTileControls();
+    void connectTileControls();
+    void refreshTileBox();
+    void showEffectProgress(int filled, int scale);
+    void colorSliderChanged();
+    void brightnessChanged(int value);
     void buildMenus();
     void fillFontList();
     void connectControls();
@@ -204,11 +258,11 @@ private:
     int itemScrollWidth(const QString &item) const;
 
     TrackcardContext m_ctx;
+    TileBench m_tiles;
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
     CardRenderer *m_card = nullptr;
     QPrinter m_printer{QPrinter::HighResolution};
-    QImage m_tilePicture;
     QString m_popupHelpFile;
     bool m_started = false;
     bool m_themeFlag = false;   // a theme is being applied
@@ -220,5 +274,8 @@ private:
     bool m_firstShow = true;
     bool m_editPanelOpen = false;
     std::function<void(frmTrackcard &)> m_openCdDialog;
+    std::function<void(frmITV &)> m_tileViewerHook;
+    QShortcut *m_gridEscape = nullptr;
+    bool m_effectsPanelOpen = false;
     bool m_changingList = false; // the program, not the user, changes the item list
 };

@@ -7,3 +7,4 @@ suite_add_test(NAME tst_frmcddrives GUI SOURCES tst_frmcddrives.cpp LIBS EditorF
 target_compile_definitions(tst_frmcddrives PRIVATE KESTREL_PATH="$<TARGET_FILE:Kestrel>")
 add_dependencies(tst_frmcddrives Kestrel)
 target_include_directories(tst_frmcddrives PRIVATE ${PROJECT_SOURCE_DIR}/platform/cdrom/tests)
+suite_add_test(NAME tst_themestiles GUI SOURCES tst_themestiles.cpp LIBS EditorForms SuiteTesting)

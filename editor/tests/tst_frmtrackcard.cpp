@@ -178,6 +178,7 @@ void tst_frmTrackcard::searchBoxSelectsTheFirstMatchingFamily()
     for (int i = 0; i < f.window.List2->count() && expected.isEmpty(); ++i)
         if (f.window.List2->item(i)->text().startsWith(typed, Qt::CaseInsensitive))
             expected = f.window.List2->item(i)->text();
+    f.window.Text1->clear(); // the theme put its font name there at the start
     QTest::keyClicks(f.window.Text1, typed);
     QCOMPARE(f.window.List2->currentItem()->text(), expected);
     QCOMPARE(f.window.lblDumDum[3]->text(), expected);

@@ -67,4 +67,9 @@ ReadResult readWholeFile(const QString &path)
     return r;
 }
 
+bool removeFile(const QString &path)
+{
+    return allowed("remove", path) && QFile::remove(path);
+}
+
 } // namespace FileLayer

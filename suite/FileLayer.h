@@ -31,8 +31,11 @@ struct ReadResult
 };
 ReadResult readWholeFile(const QString &path);
 
-// Test hook: called before each step ("open", "write", "commit") with the target
-// path; returning false makes that step fail. Reset with an empty function.
+// Deletes a file (never a folder); false when it is still there afterwards or was no file.
+bool removeFile(const QString &path);
+
+// Test hook: called before each step ("open", "write", "commit"; "read"; "remove") with
+// the target path; returning false makes that step fail. Reset with an empty function.
 using FaultHook = std::function<bool(const char *step, const QString &path)>;
 void setFaultHook(FaultHook hook);
 

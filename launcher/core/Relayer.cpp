@@ -1,5 +1,7 @@
 #include "Relayer.h"
 
+#include "FileLayer.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -148,7 +150,7 @@ Relayer::JobResult Relayer::deleteRegisteredFile()
     if (path.isEmpty() || !FileOrFolderExists(path))
         return JobResult::Nothing;
     // A folder is not deleted; the registration is cleared all the same.
-    const bool deleted = QFile::remove(path);
+    const bool deleted = FileLayer::removeFile(path);
     letEventsRun();
     m_settings.DeleteSuiteSection(section);
     return deleted ? JobResult::FileDeleted : JobResult::FileNotDeleted;
@@ -196,7 +198,7 @@ Relayer::JobResult Relayer::installUpdater(const InstallFolder &folder,
     copy.setAutoRemove(false);
     syncFolder(folder.path());
     letRun();
-    if (!QFile::remove(download))
+    if (!FileLayer::removeFile(download))
         return JobResult::UpdaterInstalledDownloadKept;
     letRun();
     return JobResult::UpdaterInstalled;

@@ -171,6 +171,11 @@ UnInstaller::Confirmation UnInstaller::Confirm(const QString &logName)
     return answer == Prompter::Answer::Yes ? Confirmation::Yes : Confirmation::No;
 }
 
+QStringList UnInstaller::readUpdateList(const QByteArray &bytes)
+{
+    return DelimitedReader(Cp1252::decode(bytes)).readAll();
+}
+
 bool UnInstaller::removeUpdateFiles()
 {
     const QString list = m_env.folder.path() + QStringLiteral("/iupdates.dat");
@@ -179,18 +184,17 @@ bool UnInstaller::removeUpdateFiles()
     const auto read = FileLayer::readWholeFile(list);
     if (!read.ok)
         return true; // left alone; the uninstall goes on
-    DelimitedReader reader(Cp1252::decode(read.bytes));
-    while (const auto field = reader.next()) {
+    const QStringList entries = readUpdateList(read.bytes);
+    for (QString path : entries) {
         // Paths written on the other desktop carry '\' as their separator.
-        QString path = field->text;
         if (!FileOrFolderExists(path) && path.contains(QLatin1Char('\\')))
             path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         // Only full paths: a relative one would depend on where the program was started.
         if (!QDir::isAbsolutePath(path) || !FileOrFolderExists(path))
             continue;
-        QFile::remove(path); // a folder or a file that cannot be deleted is skipped
+        FileLayer::removeFile(path); // a folder or a file that cannot be deleted is skipped
     }
-    return QFile::remove(list);
+    return FileLayer::removeFile(list);
 }
 
 UnInstaller::Outcome UnInstaller::uninstall(const QString &logName)

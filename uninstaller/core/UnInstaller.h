@@ -74,6 +74,9 @@ public:
     // Deletes the files the update list names, then the list. False when the list was
     // read but could not be deleted.
     bool removeUpdateFiles();
+    // The entries of the update list "iupdates.dat": its delimited text fields, one path
+    // each, as written (a path from the other desktop may carry '\').
+    static QStringList readUpdateList(const QByteArray &bytes);
 
     // The text in double quotes when it holds a blank or a comma, else unchanged.
     static QString QuoteIfNeeded(const QString &text);

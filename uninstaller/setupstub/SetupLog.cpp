@@ -1,6 +1,7 @@
 #include "SetupLog.h"
 
 #include "Cp1252.h"
+#include "FileLayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ RemovalReport removeInstallation(const SetupLog &log, const QString &logPath)
             return; // gone already
         else if (info.isDir() && !info.isSymLink())
             keep(path, QStringLiteral("a folder, not a file"));
-        else if (QFile::remove(path))
+        else if (FileLayer::removeFile(path))
             report.removed << path;
         else
             keep(path, QStringLiteral("cannot be deleted"));

@@ -31,7 +31,7 @@ TableListDocument documentOf(int items, bool tabs)
     doc.verticalSpacing = 20;
     for (int i = 1; i <= items; ++i) {
         QString item =
-            QStringLiteral("%1. The long road home, an extended title of track %1\t%2:%3")
+            QStringLiteral("%1. The long road home, an extended title of track %1%4%2:%3")
                 .arg(i)
                 .arg(i % 9 + 1)
                 .arg(i % 60, 2, 10, QLatin1Char('0'))

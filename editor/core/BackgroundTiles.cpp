@@ -71,6 +71,16 @@ QString defaultTileFile(const InstallFolder &folder)
 
 QImage readTileFile(const QString &path)
 {
+    // Tile files are Windows bitmaps as the editor writes them: read as such first, so
+    // that a folder of tiles is read without asking every picture format about each file.
+    {
+        QImageReader bitmap(path, "BMP");
+        if (bitmap.canRead()) {
+            const QImage image = bitmap.read();
+            if (!image.isNull())
+                return image;
+        }
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QString name = QFileInfo(path).fileName();

@@ -153,7 +153,11 @@ frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-frmTrackcard::~frmTrackcard() = default;
+frmTrackcard::~frmTrackcard()
+{
+    // The focus rule must not run while the controls are being destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void frmTrackcard::buildControls()
 {

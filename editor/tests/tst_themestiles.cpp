@@ -324,6 +324,13 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(desk.dir.filePath("IVT.tmp")));
         w.mnuEffect[7]->trigger(); // GrayScale: 145 + 0
         QCOMPARE(w.tilePicture().pixel(9, 9), qRgb(145, 145, 145));
+
+        // The right button on the tile box hands the tile to Image1 and opens "Effects".
+        QVERIFY(w.tiles().beforeEffects() != w.tilePicture());
+        QTest::mouseClick(w.picTDBlit, Qt::RightButton);
+        QCOMPARE(w.tiles().beforeEffects(), w.tilePicture());
+        QVERIFY(w.mnuEffects->isVisible());
+        w.mnuEffects->hide();
     }
 
     void effectsPanel()

@@ -643,6 +643,14 @@ void frmTrackcard::syncItemsToDocument(bool mark)
     m_showingDocument = false;
 }
 
+void frmTrackcard::editFields(const std::function<void(TableListDocument &)> &change)
+{
+    // The controls already show the change: the document must not echo it back.
+    m_showingDocument = true;
+    m_document.edit(change);
+    m_showingDocument = false;
+}
+
 void frmTrackcard::markChanged()
 {
     if (!m_document.isLoading())
@@ -718,9 +726,7 @@ void frmTrackcard::chooseFontSize(int size)
         mnuSize[s]->setChecked(s == size);
     m_sizeCleared = false;
     lblDumDum[4]->setText(QString::number(size));
-    m_showingDocument = true;
-    m_document.edit([size](TableListDocument &d) { d.fontSize = size; });
-    m_showingDocument = false;
+    editFields([size](TableListDocument &d) { d.fontSize = size; });
     applySampleFont();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     redrawPreview();
@@ -731,8 +737,7 @@ void frmTrackcard::chooseFontSize(int size)
 void frmTrackcard::toggleAttribute(QAction *entry)
 {
     const bool on = entry->isChecked();
-    m_showingDocument = true;
-    m_document.edit([&](TableListDocument &d) {
+    editFields([&](TableListDocument &d) {
         if (entry == mnuBold)
             d.bold = on;
         else if (entry == mnuItalic)
@@ -740,7 +745,6 @@ void frmTrackcard::toggleAttribute(QAction *entry)
         else
             d.underline = on;
     });
-    m_showingDocument = false;
     applySampleFont();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     redrawPreview();
@@ -754,9 +758,7 @@ void frmTrackcard::WLColor_Click()
     if (!chosen)
         return;
     setButtonColor(WLColor, *chosen);
-    m_showingDocument = true;
-    m_document.edit([&](TableListDocument &d) { d.fontColor = *chosen; });
-    m_showingDocument = false;
+    editFields([&](TableListDocument &d) { d.fontColor = *chosen; });
     applySampleFont();
     redrawPreview();
 }
@@ -768,9 +770,7 @@ void frmTrackcard::WLcmdbackColor_Click()
     if (!chosen)
         return;
     setButtonColor(WLcmdbackColor, *chosen);
-    m_showingDocument = true;
-    m_document.edit([&](TableListDocument &d) { d.backgroundColor = *chosen; });
-    m_showingDocument = false;
+    editFields([&](TableListDocument &d) { d.backgroundColor = *chosen; });
     redrawPreview();
 }
 

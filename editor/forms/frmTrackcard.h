@@ -238,6 +238,8 @@ private:
     // The document into the controls (open, new, theme) and back.
     void showDocument();
     void syncItemsToDocument(bool markChanged);
+    // An edit made through the window's controls (marks the document changed unless loading).
+    void editFields(const std::function<void(TableListDocument &)> &change);
     void markChanged();
     void redrawPreview();
     void applySampleFont();

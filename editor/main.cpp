@@ -5,6 +5,7 @@
 //                                        OUTPUT.pdf the printed page, OUTPUT.png the
 //                                        preview, any other name the document again
 
+#include "BusyPointer.h"
 #include "DesktopHelpViewer.h"
 #include "ExportCommand.h"
 #include "InstallFolder.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
                             [&owner](const QString &item) { owner.appendItem(item); },
                             [&owner] { owner.cmdRefresh_Click(); }, QString()},
                            &owner);
+        const NormalPointer normal;
         dialog.exec();
     });
     // The window may close before it was ever shown (start-up rules not passed).

@@ -52,4 +52,21 @@ bool canEncode(const QString &text)
     return true;
 }
 
+QStringList lacking(const QString &text)
+{
+    QStringList seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteOf(text.at(i).unicode()) >= 0)
+            continue;
+        qsizetype length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            length = 2;
+        const QString character = text.mid(i, length);
+        if (!seen.contains(character))
+            seen << character;
+        i += length - 1;
+    }
+    return seen;
+}
+
 } // namespace Cp1252

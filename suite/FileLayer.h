@@ -18,18 +18,31 @@ struct WriteResult
     Step failedStep = Step::None;
     bool folderMissing = false; // the target's folder does not exist
     bool isDirectory = false;   // a folder stands where the file should be
+    bool diskFull = false;      // the write stopped for lack of space or a file-size limit
 };
 
 WriteResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
-// Reads a whole file; nullopt-like empty result with ok == false when it cannot be read.
+// Every byte is written and flushed before the temporary file replaces the target; a
+// write that stops short (a full disk, a file-size limit) fails at the write step. The
+// first call makes the process ignore SIGXFSZ, so that a file-size limit fails the write
+// instead of ending the program.
+
 struct ReadResult
 {
     bool ok = true;
     QByteArray bytes;
     QString error;
 };
-ReadResult readWholeFile(const QString &path);
+
+// What readWholeFile reads at most.
+constexpr qint64 DefaultReadLimit = 64 * 1024 * 1024;
+
+// Reads a regular file (links followed) of at most maxBytes bytes. A named pipe, a
+// device, a socket or a folder is refused without being read or waited for, and so is
+// a longer file; ok is false and error says why.
+ReadResult readRegularFile(const QString &path, qint64 maxBytes);
+ReadResult readWholeFile(const QString &path); // readRegularFile(path, DefaultReadLimit)
 
 // Deletes a file (never a folder); false when it is still there afterwards or was no file.
 bool removeFile(const QString &path);

@@ -1,12 +1,11 @@
 #include "CardRenderer.h"
 
+#include "BusyPointer.h"
 #include "CommonDialogs.h"
 #include "EventSounds.h"
 #include "Prompter.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPrinter>
 
 namespace {
@@ -42,9 +41,9 @@ CardRenderer::CardRenderer(CardEnvironment environment, LookSource look, QObject
     : QObject(parent), m_env(environment), m_look(std::move(look)),
       m_letEventsRun([] { QCoreApplication::processEvents(); }), m_busyPointer([](bool busy) {
           if (busy)
-              QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+              BusyPointer::show();
           else
-              QGuiApplication::restoreOverrideCursor();
+              BusyPointer::hide();
       })
 {
 }

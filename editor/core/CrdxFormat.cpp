@@ -127,7 +127,17 @@ WriteResult write(const TableListDocument &doc)
 {
     WriteResult result;
     DelimitedWriter w;
-    if (!w.writeString(doc.fontName.trimmed())) {
+    // Writes one text; false (with the refusal noted) when the file cannot hold it.
+    auto text = [&](const QString &t) {
+        if (!w.writeString(t))
+            return false;
+        if (!Cp1252::canEncode(t)) {
+            result.lackingCharacters = Cp1252::lacking(t);
+            return false;
+        }
+        return true;
+    };
+    if (!text(doc.fontName.trimmed())) {
         result.ok = false;
         result.refusedFontName = true;
         return result;
@@ -144,7 +154,7 @@ WriteResult write(const TableListDocument &doc)
     w.writeNumber(std::clamp(doc.fontColor, 0, D::MaxColor));
     w.writeNumber(std::clamp(doc.backgroundColor, 0, D::MaxColor));
     for (qsizetype i = 0; i < doc.items.size(); ++i) {
-        if (!w.writeString(doc.items.at(i))) {
+        if (!text(doc.items.at(i))) {
             result.ok = false;
             result.refusedItem = int(i);
             return result;

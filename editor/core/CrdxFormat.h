@@ -3,6 +3,7 @@
 #include "TableListDocument.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 // The track card file (*.crdx): Windows-1252 text, one record per value, each ended by
 // CR LF: the quoted font name; the split line, bold, italic and underline as #TRUE# or
@@ -47,10 +48,14 @@ struct WriteResult
     QByteArray bytes;
     int refusedItem = -1;      // index of the first item the format cannot hold
     bool refusedFontName = false;
+    // Empty when the refused text holds a double quote; otherwise the characters of it
+    // that Windows-1252 lacks.
+    QStringList lackingCharacters;
 };
 
-// The file's bytes, or a refusal when the font name or an item holds a double quote
-// (it would end the text on reading). Numbers outside their ranges are written as the
+// The file's bytes, or a refusal for the first text (the font name, then the items in
+// order) that holds a double quote (it would end the text on reading) or a character
+// Windows-1252 lacks (it would come back as '?'). Numbers outside their ranges are written as the
 // nearest value inside (a font size of 25, "no size chosen", is written as 24).
 WriteResult write(const TableListDocument &document);
 

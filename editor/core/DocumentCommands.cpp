@@ -20,8 +20,13 @@ Prompter::Answer DocumentCommands::AskSaveChanges()
     m.icon = Prompter::Icon::Question;
     m.defaultButton = untitled ? 0 : 1;
     const Prompter::Answer answer = m_env.prompter.ask(m);
-    if (answer == Prompter::Answer::Yes)
-        SaveDocument(m_doc.DocumentPath());
+    if (answer != Prompter::Answer::Yes)
+        return answer;
+    // A save that was refused or failed keeps the work: the caller stops as on Cancel.
+    // A cancelled save dialog lets it go on as after No.
+    const SaveOutcome saved = SaveDocument(m_doc.DocumentPath());
+    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Refused)
+        return Prompter::Answer::Cancel;
     return answer;
 }
 
@@ -48,17 +53,22 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
 
     const Crdx::WriteResult written = Crdx::write(m_doc.fields());
     if (!written.ok) {
-        // The format cannot hold a double quote inside a text: refuse, change nothing.
+        // A text the format cannot hold: refuse, change nothing.
         const QString what =
             written.refusedFontName
-                ? QStringLiteral("The font name \"%1\"").arg(m_doc.fields().fontName)
+                ? QStringLiteral("The font name \"%1\" ").arg(m_doc.fields().fontName)
                 : QStringLiteral("Item %1:\n\n%2\n\n").arg(written.refusedItem + 1)
                       .arg(m_doc.fields().items.at(written.refusedItem));
-        m_env.prompter.ask({what + QStringLiteral("contains a double quote (\"), which a track "
-                                                  "card file cannot hold.\nPlease change it and "
-                                                  "save again. Nothing was saved."),
-                            QStringLiteral("Cannot save"), Prompter::Buttons::Ok,
-                            Prompter::Icon::Exclamation, 0, false});
+        const QString why =
+            written.lackingCharacters.isEmpty()
+                ? QStringLiteral(
+                      "contains a double quote (\"), which a track card file cannot hold.")
+                : QStringLiteral("contains characters a track card file cannot hold: ") +
+                      written.lackingCharacters.join(QLatin1Char(' '));
+        m_env.prompter.ask(
+            {what + why + QStringLiteral("\nPlease change it and save again. Nothing was saved."),
+             QStringLiteral("Cannot save"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation, 0,
+             false});
         return SaveOutcome::Refused;
     }
 
@@ -76,8 +86,9 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
             }
         } else if (r.failedStep == Step::Write) {
             step = StepFirstRecord;
-            number = 57;
-            description = QStringLiteral("Device I/O error");
+            number = r.diskFull ? 61 : 57;
+            description =
+                r.diskFull ? QStringLiteral("Disk full") : QStringLiteral("Device I/O error");
         }
         m_doc.setDocumentPath(QString());
         showSaveError(number, description + QStringLiteral(" (") + r.error + QLatin1Char(')'), step);

@@ -27,7 +27,8 @@ public:
 
     enum class SaveOutcome { Saved, Cancelled, Failed, Refused };
 
-    // "Save changes": Yes saves (whatever comes of it); the answer is handed back.
+    // "Save changes": Yes saves; the answer is handed back, Cancel when the save was
+    // refused or failed (the work is still unsaved).
     Prompter::Answer AskSaveChanges();
     // Saves to path; an empty path asks for a file name first.
     SaveOutcome SaveDocument(const QString &path);

@@ -110,7 +110,11 @@ int runExport(const QString &input, const QString &output, QTextStream &err,
             err << output << ": cannot be written: "
                 << (crdx.refusedFontName ? QStringLiteral("the font name")
                                          : QStringLiteral("item %1").arg(crdx.refusedItem + 1))
-                << " contains a double quote" << Qt::endl;
+                << (crdx.lackingCharacters.isEmpty()
+                        ? QStringLiteral(" contains a double quote")
+                        : QStringLiteral(" contains characters Windows-1252 lacks: ") +
+                              crdx.lackingCharacters.join(QLatin1Char(' ')))
+                << Qt::endl;
             return 1;
         }
         bytes = crdx.bytes;

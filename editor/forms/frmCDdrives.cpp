@@ -1,5 +1,6 @@
 #include "frmCDdrives.h"
 
+#include "BusyPointer.h"
 #include "EditorHelp.h"
 #include "HostedPoundLabel.h"
 #include "Kestrel.h"
@@ -33,12 +34,6 @@ protected:
         p.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-};
-
-struct BusyPointer
-{
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
 };
 } // namespace
 

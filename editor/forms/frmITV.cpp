@@ -1,13 +1,13 @@
 #include "frmITV.h"
 
 #include "BackgroundTiles.h"
+#include "BusyPointer.h"
 #include "EditorHelp.h"
 #include "SuiteSettings.h"
 #include "ThemeSettings.h"
 #include "TileViewerRules.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -15,12 +15,6 @@
 
 namespace {
 constexpr int TwipsPerPixel = 15;
-
-struct BusyPointer
-{
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 frmITV::frmITV(TileViewerContext context, QWidget *parent)

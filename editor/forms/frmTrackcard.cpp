@@ -1,5 +1,6 @@
 #include "frmTrackcard.h"
 
+#include "BusyPointer.h"
 #include "EditorHelp.h"
 #include "CardPreview.h"
 #include "Colors.h"
@@ -37,13 +38,6 @@ constexpr int px(int twips)
 }
 
 const QString kSection = QStringLiteral("CColors");
-
-// The busy pointer while a command works.
-struct BusyPointer
-{
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 void setButtonColor(QPushButton *button, int colorNumber)
 {

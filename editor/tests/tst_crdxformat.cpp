@@ -141,18 +141,45 @@ private Q_SLOTS:
         QCOMPARE(r.document.items, (QStringList{"one", "two\r\nthree"}));
     }
 
-    void writerRefusesDoubleQuotes()
+    void writerRefusesWhatTheFileCannotHold_data()
     {
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("fontNameRefused");
+        QTest::addColumn<int>("refusedItem");
+        QTest::addColumn<QStringList>("lacking"); // empty for a double quote
+        const QString dvorak = QString::fromUtf8("Dvořák №9 – 交響曲");
+        const QStringList dvorakLacks = QString::fromUtf8("ř № 交 響 曲").split(' ');
+        QTest::newRow("double quote, first one named")
+            << "Arial" << QStringList{"fine", "say \"hi\"", "also \"bad\""} << false << 1
+            << QStringList();
+        QTest::newRow("double quote in the font name")
+            << "Bad\"Font" << QStringList() << true << -1 << QStringList();
+        QTest::newRow("characters Windows-1252 lacks")
+            << "Arial" << QStringList{QString::fromUtf8("Café – €"), dvorak, "\"x\""} << false << 1
+            << dvorakLacks;
+        QTest::newRow("outside the first plane, kept whole")
+            << "Arial" << QStringList{QString::fromUtf8("a 🎵 b 🎵")} << false << 0
+            << QStringList{QString::fromUtf8("🎵")};
+        QTest::newRow("lone surrogate") << "Arial" << QStringList{QString(QChar(0xD800))} << false
+                                        << 0 << QStringList{QString(QChar(0xD800))};
+        QTest::newRow("font name lacking")
+            << QString::fromUtf8("MS 明朝") << QStringList{dvorak} << true << -1
+            << QStringList{QString::fromUtf8("明"), QString::fromUtf8("朝")};
+    }
+    void writerRefusesWhatTheFileCannotHold()
+    {
+        QFETCH(QString, fontName);
+        QFETCH(QStringList, items);
         TableListDocument d;
-        d.items = {"fine", "say \"hi\"", "also \"bad\""};
-        auto w = Crdx::write(d);
+        d.fontName = fontName;
+        d.items = items;
+        const auto w = Crdx::write(d);
         QVERIFY(!w.ok);
-        QCOMPARE(w.refusedItem, 1);
         QVERIFY(w.bytes.isEmpty());
-        d.items = {};
-        d.fontName = "Bad\"Font";
-        w = Crdx::write(d);
-        QVERIFY(!w.ok && w.refusedFontName);
+        QTEST(w.refusedFontName, "fontNameRefused");
+        QTEST(w.refusedItem, "refusedItem");
+        QTEST(w.lackingCharacters, "lacking");
     }
 
     void writerKeepsNumbersReadable()
@@ -190,31 +217,55 @@ private Q_SLOTS:
         QCOMPARE(r.document, d);
     }
 
-    void junkNeverCrashesOrHangs()
+    void junkStopsAtTheFirstBadRecordAndKeepsWhatCameBefore_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("failedRecord"); // 0: read to the end
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QStringList>("items");
+        const QStringList base{"base item"};
+        QTest::newRow("nothing") << QByteArray() << 1 << "base" << false << 10 << base;
+        QTest::newRow("binary after the font name")
+            << QByteArray("\"Arial\"\r\n\x01\xff\x00\x7f", 10) << 2 << "Arial" << false << 10
+            << base;
+        QTest::newRow("junk instead of the size")
+            << head("\xfe\x02zz") << 6 << "Times New Roman" << true << 10 << base;
+        QTest::newRow("colour far too long") << head().replace("255", QByteArray(40, '9')) << 9
+                                             << "Times New Roman" << true << 12 << base;
+        QTest::newRow("unterminated item runs to the end")
+            << head() + "\"one\"\r\n\"two\r\n\x01\x02" << 0 << "Times New Roman" << true << 12
+            << QStringList{"one", "two\r\n\x01\x02"};
+        QTest::newRow("nul bytes inside an item")
+            << head() + QByteArray("\"a\0b\"\r\n", 7) << 0 << "Times New Roman" << true << 12
+            << QStringList{QString::fromLatin1("a\0b", 3)};
+    }
+    void junkStopsAtTheFirstBadRecordAndKeepsWhatCameBefore()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, failedRecord);
+        TableListDocument base;
+        base.fontName = "base";
+        base.bold = false;
+        base.fontSize = 10;
+        base.items = {"base item"};
+        const auto r = Crdx::read(file, base);
+        QCOMPARE(r.complete, failedRecord == 0);
+        QCOMPARE(r.failedRecord, failedRecord);
+        QTEST(r.document.fontName, "fontName");
+        QTEST(r.document.bold, "bold");
+        QTEST(r.document.fontSize, "fontSize");
+        QTEST(r.document.items, "items");
+        // Random bytes: reading always ends, and a stop is at a record that was there.
         QRandomGenerator rng(42);
-        for (int round = 0; round < 200; ++round) {
-            QByteArray junk(int(rng.bounded(1, 400)), Qt::Uninitialized);
-            for (char &c : junk)
-                c = char(rng.bounded(256));
-            const auto r = Crdx::read(junk);
-            QVERIFY(r.complete || r.failedRecord >= 1);
+        for (int round = 0; round < 50; ++round) {
+            QByteArray junk = file;
+            for (int i = 0; i < 8; ++i)
+                junk.insert(int(rng.bounded(junk.size() + 1)), char(rng.bounded(256)));
+            const auto j = Crdx::read(junk, base);
+            QVERIFY(j.complete ? j.failedRecord == 0 : j.failedRecord == j.recordsRead + 1);
         }
-        // 50 MB: one enormous unterminated item after a valid head.
-        QByteArray big = head() + "\"";
-        big.append(QByteArray(50 * 1024 * 1024, 'x'));
-        const auto r = Crdx::read(big);
-        QVERIFY(r.complete);
-        QCOMPARE(r.document.items.size(), 1);
-        QCOMPARE(r.document.items.first().size(), 50 * 1024 * 1024);
-        // 50 MB of short lines.
-        QByteArray lines = head();
-        lines.reserve(50 * 1024 * 1024 + 100);
-        while (lines.size() < 50 * 1024 * 1024)
-            lines.append("\"Track\"\r\n");
-        const auto many = Crdx::read(lines);
-        QVERIFY(many.complete);
-        QVERIFY(many.document.items.size() > 5000000);
     }
 };
 

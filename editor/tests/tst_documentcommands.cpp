@@ -135,6 +135,28 @@ private Q_SLOTS:
         QVERIFY2(m.text.endsWith(QString("\nError line: %1").arg(line)), qPrintable(m.text));
     }
 
+    void saveOverAFileSizeLimitReportsDiskFull()
+    {
+        Fixture f;
+        writeFile(f.path("old.crdx"), kTwoItems);
+        f.doc.setDocumentPath(f.path("old.crdx"));
+        f.editItems(QStringList(200, QString(40, QLatin1Char('x'))));
+        {
+            const FileSizeLimit limit(2048);
+            QVERIFY(limit.ok());
+            QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()),
+                     DocumentCommands::SaveOutcome::Failed);
+        }
+        QCOMPARE(readFile(f.path("old.crdx")), kTwoItems);
+        QCOMPARE(QDir(f.dir.filePath("CaseProjects")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"old.crdx"});
+        QVERIFY(f.doc.PRJ_CHANGE());
+        const QString text = f.prompter.asked.last().text;
+        QVERIFY2(text.startsWith("Save fail error: 61\nDisk full") &&
+                     text.endsWith("Error line: 110"),
+                 qPrintable(text));
+    }
+
     void saveIntoAMissingFolderReportsPathNotFound()
     {
         Fixture f;
@@ -144,19 +166,93 @@ private Q_SLOTS:
         QVERIFY(f.prompter.asked.last().text.endsWith("Error line: 108"));
     }
 
-    void itemWithDoubleQuoteIsRefused()
+    void textTheFileCannotHoldIsRefused_data()
     {
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("double quote") << "Arial" << QStringList{"One", "12\" Remix"}
+                                      << QStringList{"Item 2", "12\" Remix", "double quote"};
+        QTest::newRow("characters Windows-1252 lacks")
+            << "Arial" << QStringList{"One", QString::fromUtf8("Dvořák №9 – 交響曲")}
+            << QStringList{"Item 2", QString::fromUtf8("Dvořák №9 – 交響曲"),
+                           QString::fromUtf8(": ř № 交 響 曲\n")};
+        QTest::newRow("font name lacking")
+            << QString::fromUtf8("MS 明朝") << QStringList{"One"}
+            << QStringList{QString::fromUtf8("The font name \"MS 明朝\""),
+                           QString::fromUtf8(": 明 朝\n")};
+    }
+    void textTheFileCannotHoldIsRefused()
+    {
+        QFETCH(QString, fontName);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, shown);
         Fixture f;
         writeFile(f.path("old.crdx"), kTwoItems);
         f.doc.setDocumentPath(f.path("old.crdx"));
-        f.editItems({"One", "12\" Remix"});
-        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()), DocumentCommands::SaveOutcome::Refused);
+        f.doc.edit([&](TableListDocument &d) {
+            d.fontName = fontName;
+            d.items = items;
+        });
+        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()),
+                 DocumentCommands::SaveOutcome::Refused);
         QCOMPARE(readFile(f.path("old.crdx")), kTwoItems);
+        QCOMPARE(QDir(f.dir.filePath("CaseProjects")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"old.crdx"});
         QCOMPARE(f.doc.DocumentPath(), f.path("old.crdx"));
         QVERIFY(f.doc.PRJ_CHANGE());
+        QVERIFY(f.player.played.isEmpty());
+        QCOMPARE(f.prompter.asked.size(), 1);
         const QString text = f.prompter.asked.last().text;
-        QVERIFY2(text.contains("Item 2") && text.contains("12\" Remix") && text.contains("Nothing was saved"),
-                 qPrintable(text));
+        for (const QString &part : shown)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(text.endsWith("Nothing was saved."), qPrintable(text));
+    }
+
+    // "Save changes?" answered Yes, then the save does not happen: New, Open and the close
+    // box stop as on Cancel and the work stays.
+    void yesWithASaveThatDoesNotHappenStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("why");
+        for (const char *command : {"new", "open", "close box"})
+            for (const char *why : {"write fails", "double quote", "characters Windows-1252 lacks"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(command, why))) << command << why;
+    }
+    void yesWithASaveThatDoesNotHappenStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, why);
+        Fixture f;
+        writeFile(f.path("old.crdx"), kTwoItems);
+        writeFile(f.path("other.crdx"), kTwoItems);
+        f.doc.setDocumentPath(f.path("old.crdx"));
+        QString item = "Changed";
+        if (why == "double quote")
+            item = "12\" Remix";
+        else if (why == "characters Windows-1252 lacks")
+            item = QString::fromUtf8("Dvořák №9");
+        else
+            FileLayer::setFaultHook(
+                [](const char *step, const QString &) { return qstrcmp(step, "write") != 0; });
+        f.editItems({item});
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.dialogs.files = {f.path("other.crdx")};
+
+        bool went = true;
+        if (command == "new")
+            went = f.commands.NewDocument();
+        else if (command == "open")
+            went = f.commands.OpenDocument();
+        else
+            went = f.commands.closeCheck(true);
+        QVERIFY(!went);
+        QCOMPARE(f.doc.fields().items, QStringList{item});
+        QVERIFY(f.doc.PRJ_CHANGE());
+        QVERIFY(f.dialogs.calls.isEmpty()); // no open dialog either
+        QCOMPARE(readFile(f.path("old.crdx")), kTwoItems);
+        QCOMPARE(f.prompter.asked.size(), 2); // the question, then why nothing was saved
+        QVERIFY(f.player.played.isEmpty());
     }
 
     void openReadsTheFile()

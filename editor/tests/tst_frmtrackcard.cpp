@@ -147,6 +147,38 @@ private Q_SLOTS:
     void menuBarFrameAndMenus();
     void previewAndPrintFromTheWindow();
 
+    // "Save changes?" answered Yes and the save fails: New and closing stop, the work stays.
+    void failedSaveStopsNewAndClosing()
+    {
+        WindowFixture f;
+        f.start({"One", "Two"});
+        f.window.show();
+        f.window.document().setDocumentPath(f.dir.filePath("Gone/old.crdx")); // folder missing
+        f.window.document().edit([](TableListDocument &d) { d.items << "Three"; });
+        f.prompter.answers = {Prompter::Answer::Yes};
+        QPushButton *newButton = f.window.WLcmdPrint[3];
+        QTest::mousePress(newButton, Qt::LeftButton, {}, newButton->rect().center());
+        QTest::qWait(100);
+        QTest::mouseRelease(newButton, Qt::LeftButton, {}, newButton->rect().center());
+        QCOMPARE(f.prompter.asked.size(), 2); // the question, then the save error
+        QVERIFY(f.prompter.asked.last().text.startsWith("Save fail error: 76"));
+        QCOMPARE(f.items(), (QStringList{"One", "Two", "Three"}));
+        QCOMPARE(f.window.List1->count(), 3);
+        QVERIFY(f.window.document().PRJ_CHANGE());
+        QVERIFY(!f.player.names().contains("deleted.wav"));
+
+        // The path was emptied by the failure: Yes now asks for a name; a refused save
+        // (a text the file cannot hold) keeps the window open when closed by the user.
+        f.window.document().edit(
+            [](TableListDocument &d) { d.items << QString::fromUtf8("交響曲"); });
+        f.prompter.answers = {Prompter::Answer::Yes};
+        f.dialogs.files = {f.dir.filePath("new.crdx")};
+        QCOMPARE(f.window.commands().closeCheck(true), false);
+        QVERIFY(f.window.isVisible());
+        QVERIFY(!QFile::exists(f.dir.filePath("new.crdx")));
+        QCOMPARE(f.window.List1->count(), 4);
+    }
+
     void closingAsksAndWaitsForTheSound()
     {
         WindowFixture f;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray readAll(const QString &path)
 {
@@ -20,7 +22,8 @@ struct Run
     QByteArray err;
 };
 
-Run trkcrd(const QStringList &args, bool withDisplay = false)
+Run trkcrd(const QStringList &args, bool withDisplay = false,
+           const QString &program = QStringLiteral(TRKCRD_PATH))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,7 +33,7 @@ Run trkcrd(const QStringList &args, bool withDisplay = false)
         env.remove("QT_QPA_PLATFORM");
     }
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRKCRD_PATH), args);
+    p.start(program, args);
     if (!p.waitForFinished(30000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
@@ -72,6 +75,55 @@ private Q_SLOTS:
         QCOMPARE(missing.exitCode, 2);
         QVERIFY(missing.err.contains("stopped reading at record 1: "));
         QVERIFY(!QFile::exists(out.filePath("out.crdx")));
+    }
+
+    void exportOfAPipeOrDeviceStopsAtRecord1_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("named pipe") << "fifo.crdx";
+        QTest::newRow("link to /dev/zero") << "zero.crdx";
+        QTest::newRow("folder") << "folder.crdx";
+    }
+    void exportOfAPipeOrDeviceStopsAtRecord1()
+    {
+        QFETCH(QString, input);
+        QTemporaryDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo.crdx")).constData(), 0600) == 0);
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.crdx")));
+        QVERIFY(QDir(dir.path()).mkdir("folder.crdx"));
+        const Run r = trkcrd({"--export", dir.filePath(input), dir.filePath("out.crdx")});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(
+            r.err.startsWith((dir.filePath(input) + ": stopped reading at record 1: ").toUtf8()),
+            r.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("out.crdx")));
+    }
+
+    // Under a file-size limit the output stops short: the old output stays, the status
+    // says it failed.
+    void exportUnderAFileSizeLimitKeepsTheOldOutput()
+    {
+        QTemporaryDir dir;
+        QByteArray document = readAll(QStringLiteral(TEST_DATA "/tracks.crdx"));
+        for (int i = 0; i < 200; ++i)
+            document += "\"Track " + QByteArray::number(i) + " of a long enough list\"\r\n";
+        QVERIFY(document.size() > 4096);
+        QFile in(dir.filePath("in.crdx"));
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write(document) == document.size());
+        in.close();
+        QFile old(dir.filePath("out.crdx"));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old output") == 10);
+        old.close();
+        // ulimit -f counts blocks of 1024 bytes.
+        const Run r = trkcrd({"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(TRKCRD_PATH),
+                              "--export", dir.filePath("in.crdx"), dir.filePath("out.crdx")},
+                             false, QStringLiteral("/bin/bash"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith((dir.filePath("out.crdx") + ": cannot be written: ").toUtf8()),
+                 r.err.constData());
+        QCOMPARE(readAll(dir.filePath("out.crdx")), QByteArray("old output"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"in.crdx", "out.crdx"}));
     }
 
     void exportIsNotStoppedByARunningEditorOrAMissingMainProgram()

@@ -1,6 +1,9 @@
-// Write, then read: every document the writer accepts reads back as the same document.
-// The document is made from the input: its texts are Windows-1252 characters (what the
-// file can hold), its numbers anything (the writer keeps them in their ranges).
+// Write, then read: every document the writer accepts reads back as the same document,
+// and a document it refuses holds a text the file cannot: a double quote or a character
+// Windows-1252 lacks. The document is made from the input: its texts are drawn from all
+// of Unicode (lone surrogates included), half of the characters from Windows-1252 so
+// that many documents are written; its numbers anything (the writer keeps them in their
+// ranges).
 #include "Cp1252.h"
 #include "CrdxFormat.h"
 #include "FuzzCheck.h"
@@ -12,9 +15,54 @@
 namespace {
 QString textFrom(FuzzedDataProvider &in)
 {
-    QString text = Cp1252::decode(QByteArray::fromStdString(in.ConsumeRandomLengthString(200)));
-    text.remove(QLatin1Char('\r')); // a stored item never holds a carriage return
+    const auto length = in.ConsumeIntegralInRange<int>(0, 80);
+    QString text;
+    for (int i = 0; i < length && in.remaining_bytes() > 0; ++i) {
+        char32_t c = 0;
+        if (in.ConsumeBool())
+            c = Cp1252::decode(QByteArray(1, char(in.ConsumeIntegral<uint8_t>()))).at(0).unicode();
+        else
+            c = in.ConsumeIntegralInRange<char32_t>(0, 0x10FFFF);
+        if (c == U'\r')
+            continue; // a stored item never holds a carriage return
+        if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        } else {
+            text += QChar(char16_t(c));
+        }
+    }
     return text;
+}
+
+// Whether the file cannot hold text.
+bool unwritable(const QString &text)
+{
+    return text.contains(QLatin1Char('"')) || !Cp1252::canEncode(text);
+}
+
+// A refusal of text names what is wrong in it: a double quote, or the characters the
+// code page lacks (each once, and nothing else of the text is lacking).
+void checkRefusalOf(const QString &text, const QStringList &lacking)
+{
+    if (text.contains(QLatin1Char('"'))) {
+        FUZZ_CHECK(lacking.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(!lacking.isEmpty());
+    for (const QString &c : lacking) {
+        FUZZ_CHECK(!Cp1252::canEncode(c));
+        FUZZ_CHECK(lacking.count(c) == 1);
+        FUZZ_CHECK(text.contains(c));
+    }
+    // Surrogate pairs first, so that removing a lone surrogate splits none of them.
+    QStringList longestFirst = lacking;
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QString rest = text;
+    for (const QString &c : longestFirst)
+        rest.remove(c);
+    FUZZ_CHECK(Cp1252::canEncode(rest));
 }
 } // namespace
 
@@ -38,18 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Crdx::WriteResult written = Crdx::write(doc);
     if (!written.ok) {
-        // Refused only for a double quote, and then for the first text that holds one.
+        // Refused for the first text the file cannot hold.
+        FUZZ_CHECK(written.bytes.isEmpty());
         if (written.refusedFontName) {
-            FUZZ_CHECK(doc.fontName.contains(QLatin1Char('"')));
+            FUZZ_CHECK(unwritable(doc.fontName.trimmed()));
+            checkRefusalOf(doc.fontName.trimmed(), written.lackingCharacters);
         } else {
+            FUZZ_CHECK(!unwritable(doc.fontName.trimmed()));
             FUZZ_CHECK(written.refusedItem >= 0 && written.refusedItem < doc.items.size());
-            FUZZ_CHECK(doc.items.at(written.refusedItem).contains(QLatin1Char('"')));
+            checkRefusalOf(doc.items.at(written.refusedItem), written.lackingCharacters);
             for (int i = 0; i < written.refusedItem; ++i)
-                FUZZ_CHECK(!doc.items.at(i).contains(QLatin1Char('"')));
+                FUZZ_CHECK(!unwritable(doc.items.at(i)));
         }
         return 0;
     }
-    FUZZ_CHECK(!doc.fontName.contains(QLatin1Char('"')));
+    FUZZ_CHECK(!unwritable(doc.fontName.trimmed()));
+    for (const QString &item : doc.items)
+        FUZZ_CHECK(!unwritable(item));
 
     // What the file holds: the font name without surrounding blanks, numbers in range.
     using D = TableListDocument;

@@ -13,6 +13,8 @@
 #include <deque>
 #include <variant>
 
+#include <sys/resource.h>
+
 // Answers message boxes from a script; an unscripted box gets its default button.
 class ScriptedPrompter : public Prompter
 {
@@ -121,4 +123,26 @@ class RecordingHelpViewer : public HelpViewer
 public:
     QList<HelpRequest> requests;
     void showHelp(const HelpRequest &r) override { requests << r; }
+};
+
+// A real file-size limit (as `ulimit -f` sets) on this process while it lives: writes
+// past it fail as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit lower = m_before;
+        lower.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_before{};
+    bool m_ok = false;
 };

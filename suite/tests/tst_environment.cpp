@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 void touch(const QString &path, const QByteArray &bytes = "x")
 {
@@ -188,6 +190,70 @@ private Q_SLOTS:
         FileLayer::setFaultHook({});
         QVERIFY(FileLayer::writeWholeFile(path, "new").ok);
         QCOMPARE(FileLayer::readWholeFile(path).bytes, QByteArray("new"));
+    }
+
+    void shortWriteUnderAFileSizeLimitKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.crdx");
+        touch(path, "old content");
+        const QByteArray big(5000, 'x');
+        FileLayer::WriteResult r, small;
+        {
+            const FileSizeLimit limit(2048);
+            QVERIFY(limit.ok());
+            r = FileLayer::writeWholeFile(path, big);
+            small = FileLayer::writeWholeFile(dir.filePath("small.crdx"), QByteArray(2000, 'y'));
+        }
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failedStep, FileLayer::WriteResult::Step::Write);
+        QVERIFY(r.diskFull);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(FileLayer::readWholeFile(path).bytes, QByteArray("old content"));
+        QVERIFY(small.ok); // within the limit a write goes through
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"doc.crdx", "small.crdx"}));
+    }
+
+    void readsOnlyRegularFilesWithinTheBound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("error"); // empty: read
+        QTest::newRow("regular file") << "plain" << qint64(10) << QString();
+        QTest::newRow("link to a regular file") << "link-to-plain" << qint64(10) << QString();
+        QTest::newRow("empty file") << "empty" << qint64(10) << QString();
+        QTest::newRow("one byte over the bound") << "plain" << qint64(9) << "larger than 9 bytes";
+        QTest::newRow("named pipe") << "fifo" << qint64(10) << "not a regular file";
+        QTest::newRow("link to a named pipe")
+            << "link-to-fifo" << qint64(10) << "not a regular file";
+        QTest::newRow("link to /dev/zero") << "link-to-zero" << qint64(10) << "not a regular file";
+        QTest::newRow("/dev/null") << "/dev/null" << qint64(10) << "not a regular file";
+        QTest::newRow("folder") << "folder" << qint64(10) << "a folder, not a file";
+        QTest::newRow("missing") << "missing" << qint64(10) << "No such file or directory";
+    }
+    void readsOnlyRegularFilesWithinTheBound()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, bound);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        touch(dir.filePath("plain"), "0123456789");
+        touch(dir.filePath("empty"), "");
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QFile::link(dir.filePath("plain"), dir.filePath("link-to-plain")));
+        QVERIFY(QFile::link(dir.filePath("fifo"), dir.filePath("link-to-fifo")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("link-to-zero")));
+        // A pipe or device is refused at once, never waited for.
+        const FileLayer::ReadResult r =
+            FileLayer::readRegularFile(name.startsWith('/') ? name : dir.filePath(name), bound);
+        QCOMPARE(r.ok, error.isEmpty());
+        QCOMPARE(r.error, error);
+        if (r.ok)
+            QCOMPARE(r.bytes, name == "empty" ? QByteArray() : QByteArray("0123456789"));
+        else
+            QVERIFY(r.bytes.isEmpty());
     }
 
     void writeIntoADirectoryFails()

@@ -1,17 +1,56 @@
+#include "BusyPointer.h"
 #include "DesktopHelpViewer.h"
+#include "QtCommonDialogs.h"
+#include "QtPrompter.h"
 #include "QtSoundPlayer.h"
 
+#include <QApplication>
 #include <QAudioDevice>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class tst_SuiteUi : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A box or dialog that waits for the user shows the normal pointer, also when a busy
+    // command asks; the busy pointer comes back when it closes.
+    void dialogsShowTheNormalPointerOverABusyCommand()
+    {
+        QtPrompter prompter;
+        QtCommonDialogs dialogs;
+        QTemporaryDir dir;
+        const BusyPointer busy;
+        QList<Qt::CursorShape> seen;
+        auto answerNext = [&] {
+            QTimer::singleShot(50, [&] {
+                const QCursor *pointer = QGuiApplication::overrideCursor();
+                seen << (pointer ? pointer->shape() : Qt::BlankCursor);
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+        };
+        answerNext();
+        prompter.ask({"has changed would you like to save your changes?", "Save changes",
+                      Prompter::Buttons::YesNoCancel, Prompter::Icon::Question, 0, false});
+        answerNext();
+        QVERIFY(!dialogs.openFile({dir.path(), "Trackcard (*.crdx)|*.crdx|", {}, {}, 0}));
+        answerNext();
+        QVERIFY(!dialogs.saveFile({dir.path(), "Trackcard (*.crdx)|*.crdx|", {}, {}, 0}));
+        answerNext();
+        QVERIFY(!dialogs.chooseColor(0, 0));
+        answerNext();
+        QVERIFY(!prompter.input({"Name:", "Name", {}}));
+        QCOMPARE(seen, QList<Qt::CursorShape>(5, Qt::ArrowCursor));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+
     void soundPlayerNeverHangs()
     {
         QTemporaryDir dir;
@@ -56,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SuiteUi)
+QTEST_MAIN(tst_SuiteUi)
 #include "tst_suiteui.moc"

@@ -1,5 +1,6 @@
 #include "QtCommonDialogs.h"
 
+#include "BusyPointer.h"
 #include "Colors.h"
 
 #include <QColorDialog>
@@ -22,6 +23,7 @@ std::optional<QString> QtCommonDialogs::runFileDialog(const FileRequest &request
     dialog.setDefaultSuffix(QString());
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    const NormalPointer normal; // also when a busy command asks
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
@@ -49,6 +51,7 @@ std::optional<int> QtCommonDialogs::chooseColor(int initialColor, int flags)
     if (flags & RgbInit)
         dialog.setCurrentColor(colorFromNumber(initialColor));
     // Qt's colour dialog always shows its custom-colour part (FullOpen).
+    const NormalPointer normal;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return colorNumber(dialog.selectedColor());
@@ -59,5 +62,6 @@ bool QtCommonDialogs::printerSetup(QPrinter &printer, int flags)
     QPrintDialog dialog(&printer, m_parent);
     if (flags & PrintSetup)
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    const NormalPointer normal;
     return dialog.exec() == QDialog::Accepted;
 }

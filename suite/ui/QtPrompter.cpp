@@ -1,5 +1,7 @@
 #include "QtPrompter.h"
 
+#include "BusyPointer.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +60,7 @@ Prompter::Answer QtPrompter::ask(const Message &message)
     box.setDefaultButton(def.first);
     if (message.systemModal)
         box.setWindowModality(Qt::ApplicationModal);
+    const NormalPointer normal; // also when a busy command asks
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &[standard, answer] : buttons)
@@ -69,6 +72,7 @@ Prompter::Answer QtPrompter::ask(const Message &message)
 std::optional<QString> QtPrompter::input(const Input &in)
 {
     bool ok = false;
+    const NormalPointer normal;
     const QString text =
         QInputDialog::getText(m_parent, in.title, in.prompt, QLineEdit::Normal, in.defaultText, &ok);
     if (!ok)

@@ -76,6 +76,35 @@ private Q_SLOTS:
         QCOMPARE(sounds.PlayEventSound("ASounds\\opened.wav", false), 1);
     }
 
+    // One rule for the switch, shared by the sounds and the check marks that show it.
+    void soundSwitchReadings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("blanks around") << " TRUE " << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("maybe") << "maybe" << false;
+        QTest::newRow("yes") << "yes" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void soundSwitchReadings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QTemporaryDir dir;
+        SuiteSettings settings(dir.filePath("s.ini"));
+        RecordingSoundPlayer player;
+        EventSounds sounds(settings, "zCoo", InstallFolder(dir.path()), player);
+        QVERIFY(settings.SaveSuiteSetting("CColors", "zCoo", stored));
+        QCOMPARE(sounds.soundsOn(), on);
+        QCOMPARE(sounds.PlayEventSound("ASounds\\saved.wav", false), on ? 1 : 0);
+    }
+
     void helpRequests_data()
     {
         QTest::addColumn<QString>("file");
@@ -86,13 +115,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("show");
         QTest::addColumn<int>("topic");
         using S = HelpRequest::Show;
-        QTest::newRow("topic in pane") << " h\\TLHIm.chm " << "CWPANE" << 21034 << 0
-                                       << "h\\TLHIm.chm>CWPANE" << int(S::Topic) << 21034;
-        QTest::newRow("no pane, unchanged") << " a.chm " << "" << 5 << 2 << " a.chm " << int(S::Topic) << 5;
-        QTest::newRow("contents") << "a.chm" << "" << 0 << 1 << "a.chm" << int(S::Contents) << 0;
-        QTest::newRow("index") << "a.chm" << "" << 0 << 2 << "a.chm" << int(S::Index) << 0;
-        QTest::newRow("search") << "a.chm" << "" << 0 << 3 << "a.chm" << int(S::Search) << 0;
-        QTest::newRow("other is topic 0") << "a.chm" << "" << 0 << 9 << "a.chm" << int(S::Topic) << 0;
+        QTest::newRow("topic in pane")
+            << " h\\TLHIm.chm "
+            << "CWPANE" << 21034 << 0 << "h\\TLHIm.chm>CWPANE" << int(S::Topic) << 21034;
+        QTest::newRow("no pane, unchanged") << " a.chm "
+                                            << "" << 5 << 2 << " a.chm " << int(S::Topic) << 5;
+        QTest::newRow("contents") << "a.chm"
+                                  << "" << 0 << 1 << "a.chm" << int(S::Contents) << 0;
+        QTest::newRow("index") << "a.chm"
+                               << "" << 0 << 2 << "a.chm" << int(S::Index) << 0;
+        QTest::newRow("search") << "a.chm"
+                                << "" << 0 << 3 << "a.chm" << int(S::Search) << 0;
+        QTest::newRow("other is topic 0") << "a.chm"
+                                          << "" << 0 << 9 << "a.chm" << int(S::Topic) << 0;
     }
     void helpRequests()
     {
@@ -114,9 +149,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dfHlpF");
         QTest::addColumn<QString>("editorHelp");
-        QTest::newRow("windows path") << "C:\\Trayline\\TLHelp.chm" << "C:\\Trayline\\TLHIm.chm";
-        QTest::newRow("linux path") << "/opt/tl/TLHelp.chm" << "/opt/tl/TLHIm.chm";
-        QTest::newRow("no separator") << "TLHelp.chm" << "TLHIm.chm";
+        QTest::newRow("windows path") << "C:\\Trayline\\TLHelp.chm"
+                                      << "C:\\Trayline\\TLHIm.chm";
+        QTest::newRow("linux path") << "/opt/tl/TLHelp.chm"
+                                    << "/opt/tl/TLHIm.chm";
+        QTest::newRow("no separator") << "TLHelp.chm"
+                                      << "TLHIm.chm";
     }
     void helpFolder()
     {
@@ -163,6 +201,60 @@ private Q_SLOTS:
         QVERIFY(!next.anotherRunning());
     }
 
+    // Only a running instance ends a start; a lock that cannot be taken for another
+    // reason leaves the program running, and says why.
+    void singleInstanceWithoutTheLockRunsAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder"); // below the temporary folder
+        QTest::addColumn<QString>("reason");        // empty: the lock is taken
+        QTest::newRow("folder in place of the lock") << "run"
+                                                     << "a folder stands in its place";
+        QTest::newRow("lock of another format") << "run"
+                                                << "the lock file cannot be read";
+        QTest::newRow("runtime folder is a file") << "file"
+                                                  << "the folder cannot be made";
+        QTest::newRow("runtime folder below a file") << "file/run"
+                                                     << "the folder cannot be made";
+        QTest::newRow("missing runtime folder is made") << "new/run"
+                                                        << "";
+        QTest::newRow("unwritable runtime folder") << "locked"
+                                                   << "no permission to create it";
+    }
+    void singleInstanceWithoutTheLockRunsAndSaysWhy()
+    {
+        QFETCH(QString, runtimeFolder);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("run"));
+        touch(dir.filePath("file"));
+        const QString run = dir.filePath(runtimeFolder);
+        if (QTest::currentDataTag() == QLatin1String("folder in place of the lock"))
+            QVERIFY(QDir(run).mkpath("Trkcrd.lock/inside"));
+        if (QTest::currentDataTag() == QLatin1String("lock of another format"))
+            touch(run + "/Trkcrd.lock", "not a lock\n");
+        if (runtimeFolder == "locked") {
+            QVERIFY(QDir(dir.path()).mkdir("locked"));
+            QFile::setPermissions(run, QFile::ReadOwner | QFile::ExeOwner);
+            if (QFileInfo(run).isWritable())
+                reason.clear(); // the superuser writes anyway
+        }
+        if (!reason.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("Trkcrd: running without the single-instance lock " +
+                                            run + "/Trkcrd.lock: " + reason));
+        {
+            SingleInstance first("Trkcrd", run);
+            QVERIFY(!first.anotherRunning());
+            QCOMPARE(first.unprotectedReason(), reason);
+            if (reason.isEmpty()) { // protected: a second start is told
+                SingleInstance second("Trkcrd", run);
+                QVERIFY(second.anotherRunning());
+                QVERIFY(second.unprotectedReason().isEmpty());
+            }
+        }
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("failingStep");
@@ -176,9 +268,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.crdx");
         touch(path, "old content");
-        FileLayer::setFaultHook([&](const char *step, const QString &) {
-            return failingStep != QLatin1String(step);
-        });
+        FileLayer::setFaultHook(
+            [&](const char *step, const QString &) { return failingStep != QLatin1String(step); });
         const auto r = FileLayer::writeWholeFile(path, "new");
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
@@ -213,9 +304,12 @@ private Q_SLOTS:
         const QString existing = dir.filePath("a.crdx");
         touch(existing);
         QVERIFY(fileChoiceProblem(existing, CommonDialogs::OpenFlags, false).isEmpty());
-        QVERIFY(!fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::OpenFlags, false).isEmpty());
-        QVERIFY(fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
-        QVERIFY(!fileChoiceProblem(dir.filePath("no/b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
+        QVERIFY(
+            !fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::OpenFlags, false).isEmpty());
+        QVERIFY(
+            fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
+        QVERIFY(!fileChoiceProblem(dir.filePath("no/b.crdx"), CommonDialogs::SaveFlags, true)
+                     .isEmpty());
         QVERIFY(!fileChoiceProblem(dir.path(), CommonDialogs::SaveFlags, true).isEmpty());
         QCOMPARE(CommonDialogs::SaveFlags, 2 + 4 + 8 + 2048 + 32768);
         QCOMPARE(CommonDialogs::OpenFlags, 4 + 8 + 2048 + 4096 + 32768);

@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 #include "DelimitedText.h"
+#include "ValueText.h"
 
 #include <QTest>
 
@@ -17,8 +18,66 @@ private Q_SLOTS:
         QCOMPARE(text.at(0x80), QChar(0x20AC));
         QCOMPARE(text.at(0xE9), QChar(0xE9));
         QCOMPARE(Cp1252::encode(text), all);
-        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80" "b?"));
+        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80"
+                                                                            "b?"));
         QVERIFY(!Cp1252::canEncode(QString::fromUtf8("\u4e2d")));
+    }
+
+    // The truth values and whole numbers of the settings store and of the .crdx document:
+    // each with its own words, one reading of numbers.
+    void valueTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trueWord");
+        QTest::addColumn<int>("truth"); // -1: no truth value
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("whole"); // empty: no whole number
+        QTest::newRow("settings True") << "True"
+                                       << "True" << 1 << -1 << "";
+        QTest::newRow("settings false, any case") << "fALSE"
+                                                  << "True" << 0 << -1 << "";
+        QTest::newRow("document word") << "#true#"
+                                       << "#TRUE#" << 1 << 12 << "";
+        QTest::newRow("other's word") << "True"
+                                      << "#TRUE#" << -1 << 12 << "";
+        QTest::newRow("word with blanks, as given") << " #TRUE#"
+                                                    << "#TRUE#" << -1 << 12 << "";
+        QTest::newRow("number -1") << "-1"
+                                   << "True" << 1 << -1 << "-1";
+        QTest::newRow("number 0 with blanks") << " 0 "
+                                              << "True" << 0 << -1 << "0";
+        QTest::newRow("fraction") << "2.5"
+                                  << "True" << 1 << -1 << "";
+        QTest::newRow("plus sign") << "+7"
+                                   << "True" << 1 << -1 << "7";
+        QTest::newRow("lone sign") << "-"
+                                   << "True" << -1 << 12 << "";
+        QTest::newRow("twelve digits") << "999999999999"
+                                       << "True" << 1 << 12 << "999999999999";
+        QTest::newRow("thirteen digits, limit 12") << "9999999999999"
+                                                   << "True" << 1 << 12 << "";
+        QTest::newRow("thirteen digits, no limit") << "9999999999999"
+                                                   << "True" << 1 << -1 << "9999999999999";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999"
+                                        << "True" << 1 << -1 << "";
+        QTest::newRow("Arabic-Indic digits")
+            << QString::fromUtf8("\u0661\u0662") << "True" << -1 << -1 << "";
+        QTest::newRow("word") << "maybe"
+                              << "True" << -1 << -1 << "";
+        QTest::newRow("empty") << ""
+                               << "True" << -1 << -1 << "";
+    }
+    void valueTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trueWord);
+        QFETCH(int, maxLength);
+        const QByteArray t = trueWord.toLatin1();
+        const QByteArray f = trueWord.startsWith('#') ? QByteArray("#FALSE#") : QByteArray("False");
+        const auto truth = ValueText::truth(text, QLatin1String(t), QLatin1String(f));
+        QTEST(truth ? int(*truth) : -1, "truth");
+        const auto whole = ValueText::wholeNumber(text, maxLength);
+        QTEST(whole ? QString::number(*whole) : QString(), "whole");
     }
 
     void reader_data()
@@ -29,11 +88,11 @@ private Q_SLOTS:
                                  << QStringList{"Arial", "#TRUE#", "12"};
         QTest::newRow("commas and blanks") << "  a , \"b,c\" ,d\r\n"
                                            << QStringList{"a", "b,c", "d"};
-        QTest::newRow("quoted spans lines") << "\"one\ntwo\r\nthree\"\r\nx"
-                                            << QStringList{"one\ntwo\r\nthree", "x"};
+        QTest::newRow("quoted spans lines")
+            << "\"one\ntwo\r\nthree\"\r\nx" << QStringList{"one\ntwo\r\nthree", "x"};
         QTest::newRow("after closing quote skipped") << "\"ab\"cd,e" << QStringList{"ab", "e"};
-        QTest::newRow("unterminated quote runs to end") << "\"abc\r\ndef"
-                                                        << QStringList{"abc\r\ndef"};
+        QTest::newRow("unterminated quote runs to end")
+            << "\"abc\r\ndef" << QStringList{"abc\r\ndef"};
         QTest::newRow("bare LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
         QTest::newRow("empty line is an empty field") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
         QTest::newRow("no trailing line end") << "\"x\"" << QStringList{"x"};
@@ -69,7 +128,8 @@ private Q_SLOTS:
         w.writeNumber(16777215);
         QVERIFY(w.writeString("two\nlines"));
         QVERIFY(!w.writeString("say \"hi\""));
-        QCOMPARE(w.text(), QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
+        QCOMPARE(w.text(),
+                 QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
         // What is written reads back.
         DelimitedReader r(w.text());
         QCOMPARE(r.readAll(),

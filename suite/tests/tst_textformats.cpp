@@ -18,8 +18,7 @@ private Q_SLOTS:
         QCOMPARE(text.at(0x80), QChar(0x20AC));
         QCOMPARE(text.at(0xE9), QChar(0xE9));
         QCOMPARE(Cp1252::encode(text), all);
-        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80"
-                                                                            "b?"));
+        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80" "b?"));
         QVERIFY(!Cp1252::canEncode(QString::fromUtf8("\u4e2d")));
     }
 
@@ -32,40 +31,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("truth"); // -1: no truth value
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<QString>("whole"); // empty: no whole number
-        QTest::newRow("settings True") << "True"
-                                       << "True" << 1 << -1 << "";
-        QTest::newRow("settings false, any case") << "fALSE"
-                                                  << "True" << 0 << -1 << "";
-        QTest::newRow("document word") << "#true#"
-                                       << "#TRUE#" << 1 << 12 << "";
-        QTest::newRow("other's word") << "True"
-                                      << "#TRUE#" << -1 << 12 << "";
-        QTest::newRow("word with blanks, as given") << " #TRUE#"
-                                                    << "#TRUE#" << -1 << 12 << "";
-        QTest::newRow("number -1") << "-1"
-                                   << "True" << 1 << -1 << "-1";
-        QTest::newRow("number 0 with blanks") << " 0 "
-                                              << "True" << 0 << -1 << "0";
-        QTest::newRow("fraction") << "2.5"
-                                  << "True" << 1 << -1 << "";
-        QTest::newRow("plus sign") << "+7"
-                                   << "True" << 1 << -1 << "7";
-        QTest::newRow("lone sign") << "-"
-                                   << "True" << -1 << 12 << "";
-        QTest::newRow("twelve digits") << "999999999999"
-                                       << "True" << 1 << 12 << "999999999999";
-        QTest::newRow("thirteen digits, limit 12") << "9999999999999"
-                                                   << "True" << 1 << 12 << "";
-        QTest::newRow("thirteen digits, no limit") << "9999999999999"
-                                                   << "True" << 1 << -1 << "9999999999999";
-        QTest::newRow("beyond 64 bits") << "99999999999999999999"
-                                        << "True" << 1 << -1 << "";
+        const QString settings = "True", document = "#TRUE#";
+        QTest::newRow("settings True") << "True" << settings << 1 << -1 << "";
+        QTest::newRow("settings false, any case") << "fALSE" << settings << 0 << -1 << "";
+        QTest::newRow("document word") << "#true#" << document << 1 << 12 << "";
+        QTest::newRow("other's word") << "True" << document << -1 << 12 << "";
+        QTest::newRow("word with blanks, as given") << " #TRUE#" << document << -1 << 12 << "";
+        QTest::newRow("number -1") << "-1" << settings << 1 << -1 << "-1";
+        QTest::newRow("number 0 with blanks") << " 0 " << settings << 0 << -1 << "0";
+        QTest::newRow("fraction") << "2.5" << settings << 1 << -1 << "";
+        QTest::newRow("plus sign") << "+7" << settings << 1 << -1 << "7";
+        QTest::newRow("lone sign") << "-" << document << -1 << 12 << "";
+        QTest::newRow("twelve digits") << "999999999999" << document << 1 << 12 << "999999999999";
+        QTest::newRow("thirteen digits, limit 12") << "9999999999999" << document << 1 << 12 << "";
+        QTest::newRow("thirteen digits, no limit")
+            << "9999999999999" << settings << 1 << -1 << "9999999999999";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << settings << 1 << -1 << "";
         QTest::newRow("Arabic-Indic digits")
-            << QString::fromUtf8("\u0661\u0662") << "True" << -1 << -1 << "";
-        QTest::newRow("word") << "maybe"
-                              << "True" << -1 << -1 << "";
-        QTest::newRow("empty") << ""
-                               << "True" << -1 << -1 << "";
+            << QString::fromUtf8("\u0661\u0662") << settings << -1 << -1 << "";
+        QTest::newRow("word") << "maybe" << settings << -1 << -1 << "";
+        QTest::newRow("empty") << "" << settings << -1 << -1 << "";
     }
     void valueTexts()
     {
@@ -88,11 +73,11 @@ private Q_SLOTS:
                                  << QStringList{"Arial", "#TRUE#", "12"};
         QTest::newRow("commas and blanks") << "  a , \"b,c\" ,d\r\n"
                                            << QStringList{"a", "b,c", "d"};
-        QTest::newRow("quoted spans lines")
-            << "\"one\ntwo\r\nthree\"\r\nx" << QStringList{"one\ntwo\r\nthree", "x"};
+        QTest::newRow("quoted spans lines") << "\"one\ntwo\r\nthree\"\r\nx"
+                                            << QStringList{"one\ntwo\r\nthree", "x"};
         QTest::newRow("after closing quote skipped") << "\"ab\"cd,e" << QStringList{"ab", "e"};
-        QTest::newRow("unterminated quote runs to end")
-            << "\"abc\r\ndef" << QStringList{"abc\r\ndef"};
+        QTest::newRow("unterminated quote runs to end") << "\"abc\r\ndef"
+                                                        << QStringList{"abc\r\ndef"};
         QTest::newRow("bare LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
         QTest::newRow("empty line is an empty field") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
         QTest::newRow("no trailing line end") << "\"x\"" << QStringList{"x"};
@@ -128,8 +113,7 @@ private Q_SLOTS:
         w.writeNumber(16777215);
         QVERIFY(w.writeString("two\nlines"));
         QVERIFY(!w.writeString("say \"hi\""));
-        QCOMPARE(w.text(),
-                 QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
+        QCOMPARE(w.text(), QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
         // What is written reads back.
         DelimitedReader r(w.text());
         QCOMPARE(r.readAll(),

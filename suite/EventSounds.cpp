@@ -9,8 +9,7 @@ EventSounds::EventSounds(const SuiteSettings &settings, QString onOffKey, Instal
 
 bool EventSounds::soundsOn() const
 {
-    // Anything that does not read as a truth value counts as off.
-    return parseTruth(m_settings.GetSuiteSetting(m_section, m_key, QStringLiteral("True")))
+    return parseTruth(m_settings.GetSuiteSetting(m_section, m_key, truthText(true)))
         .value_or(false);
 }
 

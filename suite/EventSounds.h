@@ -20,11 +20,14 @@ class EventSounds
 {
 public:
     EventSounds(const SuiteSettings &settings, QString onOffKey, InstallFolder folder,
-                SoundPlayer &player, QString section = QStringLiteral("CColors"));
+                SoundPlayer &player, QString section = SuiteSettings::CommonSection);
 
     // file is the relative wave path, "ASounds\saved.wav". The switch is read at every
     // call; returns 0 without playing when sounds are off.
     int PlayEventSound(const QString &file, bool wait);
+    // Whether the sounds are on: the rule of PlayEventSound, and of any check mark that
+    // shows the switch. The key absent means on; a stored text is on only when it reads as
+    // true ("True" in any case, a number other than 0); anything else ("maybe", "") is off.
     bool soundsOn() const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "FileRegistry.h"
 #include "Kestrel.h"
+#include "TestHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,8 @@ class tst_KestrelLibrary : public QObject
 private slots:
     void initTestCase()
     {
-        QFile::remove(FileRegistry::userHive().hiveFile()); // left by an earlier run
+        // The hive this test writes is the test's own, never the user's.
+        QVERIFY(TestHome::current().holds(FileRegistry::userHive().hiveFile()));
         QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
         m_register = reinterpret_cast<Kestrel::DllRegisterServerFunction>(
             m_library.resolve("DllRegisterServer"));

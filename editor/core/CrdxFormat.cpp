@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "DelimitedText.h"
+#include "ValueText.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,30 +17,14 @@ struct Failure
 
 std::optional<bool> truthOf(const DelimitedReader::Field &f)
 {
-    if (!f.quoted) {
-        if (f.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (f.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    bool ok = false;
-    const double number = f.text.trimmed().toDouble(&ok);
-    if (ok)
-        return number != 0.0;
-    return std::nullopt;
+    if (f.quoted)
+        return ValueText::numberTruth(f.text);
+    return ValueText::truth(f.text, QLatin1String("#TRUE#"), QLatin1String("#FALSE#"));
 }
 
 std::optional<qint64> wholeOf(const DelimitedReader::Field &f)
 {
-    const QString t = f.text.trimmed();
-    if (t.isEmpty() || t.size() > 12)
-        return std::nullopt;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (!(c >= u'0' && c <= u'9') && !(i == 0 && (c == u'-' || c == u'+')))
-            return std::nullopt;
-    }
-    return t.toLongLong();
+    return ValueText::wholeNumber(f.text, 12);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ enum Context { MainWindow = 21034, TileViewer = 21035, CdDrives = 21036 };
 
 inline QString helpFolder(const SuiteSettings &settings, const InstallFolder &folder)
 {
-    return HelpFolder(settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfHlpF"),
+    return HelpFolder(settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
                                                folder.entry(QStringLiteral("TLHelp.chm"))));
 }
 

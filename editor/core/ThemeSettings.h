@@ -1,17 +1,17 @@
 #pragma once
 
+#include "SuiteSettings.h"
+
 #include <QString>
 
 #include <optional>
-
-class SuiteSettings;
 
 // The editor's keys in section "CColors" of the settings store, each with its default and
 // what a stored value must look like to be taken. A stored value that is not accepted reads
 // as the default, so a value written by hand or by another program never reaches the window.
 namespace EditorKeys {
 
-inline const QString Section = QStringLiteral("CColors");
+inline const QString &Section = SuiteSettings::CommonSection;
 
 enum class Accepts
 {

@@ -17,7 +17,7 @@
 #include <QScrollBar>
 
 namespace {
-const QString kSection = QStringLiteral("CColors");
+const QString &kSection = SuiteSettings::CommonSection;
 
 // The rounded panel behind the layout options.
 class RoundedPanel : public QWidget

@@ -37,7 +37,7 @@ constexpr int px(int twips)
     return twips / frmTrackcard::TwipsPerPixel;
 }
 
-const QString kSection = QStringLiteral("CColors");
+const QString &kSection = SuiteSettings::CommonSection;
 
 void setButtonColor(QPushButton *button, int colorNumber)
 {
@@ -553,7 +553,7 @@ bool frmTrackcard::startUp(bool anotherInstanceRunning)
         return false;
     }
     m_started = true;
-    mnuSounds->setChecked(m_ctx.settings.readTruth(kSection, QStringLiteral("ISLevtsnds"), true));
+    mnuSounds->setChecked(m_ctx.sounds.soundsOn());
     doAll_subfilesexit(m_ctx.folder);
     m_popupHelpFile = EditorHelp::popupFile(m_ctx.settings, m_ctx.folder);
 

@@ -93,6 +93,7 @@ private Q_SLOTS:
         QTest::newRow("font size not a number") << head("big") << 6 << 5;
         QTest::newRow("font size with fraction") << head("8.5") << 6 << 5;
         QTest::newRow("offset 50") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n50\r\n") << 7 << 6;
+        QTest::newRow("spacing a lone sign") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n-\r\n") << 8 << 7;
         QTest::newRow("spacing 1001") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n1001\r\n") << 8 << 7;
         QTest::newRow("colour too big") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n16777216\r\n") << 9 << 8;
         QTest::newRow("negative colour") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n0\r\n-1\r\n") << 10 << 9;

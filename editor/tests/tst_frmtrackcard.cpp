@@ -137,7 +137,8 @@ private Q_SLOTS:
     void changedFlag_data();
     void changedFlag();
     void optionsAndControlsReachTheDocument();
-    void soundsOffAtStartUnchecksTheEntry();
+    void soundsSwitchAtStartSetsTheEntry_data();
+    void soundsSwitchAtStartSetsTheEntry();
     void itemOfTwoLinesIsStoredWithOneLineFeed();
     void fileMenuStateAndCaptions();
     void editPanelUpdateAndStaleIndex();
@@ -335,12 +336,30 @@ void tst_frmTrackcard::optionsAndControlsReachTheDocument()
     QVERIFY(w.previewRedraws() > redraws);
 }
 
-void tst_frmTrackcard::soundsOffAtStartUnchecksTheEntry()
+void tst_frmTrackcard::soundsSwitchAtStartSetsTheEntry_data()
 {
+    QTest::addColumn<QString>("stored"); // null: no key
+    QTest::addColumn<bool>("on");
+    QTest::newRow("absent") << QString() << true;
+    QTest::newRow("False") << QString("False") << false;
+    QTest::newRow("true") << QString("true") << true;
+    QTest::newRow("1") << QString("1") << true;
+    QTest::newRow("0") << QString("0") << false;
+    QTest::newRow("maybe") << QString("maybe") << false;
+    QTest::newRow("empty") << QString("") << false;
+}
+
+// The check mark shows what the sounds do.
+void tst_frmTrackcard::soundsSwitchAtStartSetsTheEntry()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
     WindowFixture f;
-    f.settings.SaveSuiteSetting("CColors", "ISLevtsnds", "False");
+    if (!stored.isNull())
+        f.settings.SaveSuiteSetting("CColors", "ISLevtsnds", stored);
     f.start();
-    QVERIFY(!f.window.mnuSounds->isChecked());
+    QCOMPARE(f.window.mnuSounds->isChecked(), on);
+    QCOMPARE(f.sounds.PlayEventSound("ASounds\\saved.wav", false) != 0, on);
 }
 
 void tst_frmTrackcard::itemOfTwoLinesIsStoredWithOneLineFeed()

@@ -78,6 +78,35 @@ private Q_SLOTS:
         QCOMPARE(sounds.PlayEventSound("ASounds\\opened.wav", false), 1);
     }
 
+    // One rule for the switch, shared by the sounds and the check marks that show it.
+    void soundSwitchReadings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("blanks around") << " TRUE " << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("maybe") << "maybe" << false;
+        QTest::newRow("yes") << "yes" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void soundSwitchReadings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QTemporaryDir dir;
+        SuiteSettings settings(dir.filePath("s.ini"));
+        RecordingSoundPlayer player;
+        EventSounds sounds(settings, "zCoo", InstallFolder(dir.path()), player);
+        QVERIFY(settings.SaveSuiteSetting("CColors", "zCoo", stored));
+        QCOMPARE(sounds.soundsOn(), on);
+        QCOMPARE(sounds.PlayEventSound("ASounds\\saved.wav", false), on ? 1 : 0);
+    }
+
     void helpRequests_data()
     {
         QTest::addColumn<QString>("file");
@@ -163,6 +192,60 @@ private Q_SLOTS:
               "999999999\nTrkcrd\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         SingleInstance next("Trkcrd", run.path());
         QVERIFY(!next.anotherRunning());
+    }
+
+    // Only a running instance ends a start; a lock that cannot be taken for another
+    // reason leaves the program running, and says why.
+    void singleInstanceWithoutTheLockRunsAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder"); // below the temporary folder
+        QTest::addColumn<QString>("reason");        // empty: the lock is taken
+        QTest::newRow("folder in place of the lock") << "run"
+                                                     << "a folder stands in its place";
+        QTest::newRow("lock of another format") << "run"
+                                                << "the lock file cannot be read";
+        QTest::newRow("runtime folder is a file") << "file"
+                                                  << "the folder cannot be made";
+        QTest::newRow("runtime folder below a file") << "file/run"
+                                                     << "the folder cannot be made";
+        QTest::newRow("missing runtime folder is made") << "new/run"
+                                                        << "";
+        QTest::newRow("unwritable runtime folder") << "locked"
+                                                   << "no permission to create it";
+    }
+    void singleInstanceWithoutTheLockRunsAndSaysWhy()
+    {
+        QFETCH(QString, runtimeFolder);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("run"));
+        touch(dir.filePath("file"));
+        const QString run = dir.filePath(runtimeFolder);
+        if (QTest::currentDataTag() == QLatin1String("folder in place of the lock"))
+            QVERIFY(QDir(run).mkpath("Trkcrd.lock/inside"));
+        if (QTest::currentDataTag() == QLatin1String("lock of another format"))
+            touch(run + "/Trkcrd.lock", "not a lock\n");
+        if (runtimeFolder == "locked") {
+            QVERIFY(QDir(dir.path()).mkdir("locked"));
+            QFile::setPermissions(run, QFile::ReadOwner | QFile::ExeOwner);
+            if (QFileInfo(run).isWritable())
+                reason.clear(); // the superuser writes anyway
+        }
+        if (!reason.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("Trkcrd: running without the single-instance lock " +
+                                            run + "/Trkcrd.lock: " + reason));
+        {
+            SingleInstance first("Trkcrd", run);
+            QVERIFY(!first.anotherRunning());
+            QCOMPARE(first.unprotectedReason(), reason);
+            if (reason.isEmpty()) { // protected: a second start is told
+                SingleInstance second("Trkcrd", run);
+                QVERIFY(second.anotherRunning());
+                QVERIFY(second.unprotectedReason().isEmpty());
+            }
+        }
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void failedWriteKeepsTheOldFile_data()

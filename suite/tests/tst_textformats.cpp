@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 #include "DelimitedText.h"
+#include "ValueText.h"
 
 #include <QTest>
 
@@ -19,6 +20,49 @@ private Q_SLOTS:
         QCOMPARE(Cp1252::encode(text), all);
         QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80" "b?"));
         QVERIFY(!Cp1252::canEncode(QString::fromUtf8("\u4e2d")));
+    }
+
+    // The truth values and whole numbers of the settings store and of the .crdx document:
+    // each with its own words, one reading of numbers.
+    void valueTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trueWord");
+        QTest::addColumn<int>("truth"); // -1: no truth value
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("whole"); // empty: no whole number
+        const QString settings = "True", document = "#TRUE#";
+        QTest::newRow("settings True") << "True" << settings << 1 << -1 << "";
+        QTest::newRow("settings false, any case") << "fALSE" << settings << 0 << -1 << "";
+        QTest::newRow("document word") << "#true#" << document << 1 << 12 << "";
+        QTest::newRow("other's word") << "True" << document << -1 << 12 << "";
+        QTest::newRow("word with blanks, as given") << " #TRUE#" << document << -1 << 12 << "";
+        QTest::newRow("number -1") << "-1" << settings << 1 << -1 << "-1";
+        QTest::newRow("number 0 with blanks") << " 0 " << settings << 0 << -1 << "0";
+        QTest::newRow("fraction") << "2.5" << settings << 1 << -1 << "";
+        QTest::newRow("plus sign") << "+7" << settings << 1 << -1 << "7";
+        QTest::newRow("lone sign") << "-" << document << -1 << 12 << "";
+        QTest::newRow("twelve digits") << "999999999999" << document << 1 << 12 << "999999999999";
+        QTest::newRow("thirteen digits, limit 12") << "9999999999999" << document << 1 << 12 << "";
+        QTest::newRow("thirteen digits, no limit")
+            << "9999999999999" << settings << 1 << -1 << "9999999999999";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << settings << 1 << -1 << "";
+        QTest::newRow("Arabic-Indic digits")
+            << QString::fromUtf8("\u0661\u0662") << settings << -1 << -1 << "";
+        QTest::newRow("word") << "maybe" << settings << -1 << -1 << "";
+        QTest::newRow("empty") << "" << settings << -1 << -1 << "";
+    }
+    void valueTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trueWord);
+        QFETCH(int, maxLength);
+        const QByteArray t = trueWord.toLatin1();
+        const QByteArray f = trueWord.startsWith('#') ? QByteArray("#FALSE#") : QByteArray("False");
+        const auto truth = ValueText::truth(text, QLatin1String(t), QLatin1String(f));
+        QTEST(truth ? int(*truth) : -1, "truth");
+        const auto whole = ValueText::wholeNumber(text, maxLength);
+        QTEST(whole ? QString::number(*whole) : QString(), "whole");
     }
 
     void reader_data()

@@ -1,5 +1,7 @@
 #include "CdTrackReader.h"
 
+#include "TrackFileName.h"
+
 namespace CdTrackReader {
 
 ScanResult scanDrives(CdDriveLayer &layer)
@@ -12,7 +14,7 @@ ScanResult scanDrives(CdDriveLayer &layer)
         if (d.type != CdDriveLayer::DriveType::CdRom)
             continue;
         r.drives << d.root;
-        const auto probe = layer.probe(d.root, QStringLiteral("track01.cda"));
+        const auto probe = layer.probe(d.root, TrackFileName::of(1));
         if (probe == CdDriveLayer::Probe::Found) {
             lastWithTracks = int(r.drives.size()) - 1;
             withTracks += QStringLiteral("  ") + d.root;
@@ -88,6 +90,13 @@ OkError describeError(int number, const QString &description, const QString &roo
     return e;
 }
 
+namespace {
+OkError noTracks(const QString &root)
+{
+    return describeError(5001, QStringLiteral("No audio tracks found"), root);
+}
+} // namespace
+
 std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
 {
     using P = CdDriveLayer::Probe;
@@ -101,8 +110,8 @@ std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
     default:
         break;
     }
-    if (layer.probe(root, QStringLiteral("track01.cda")) != P::Found)
-        return describeError(5001, QStringLiteral("No audio tracks found"), root);
+    if (layer.probe(root, TrackFileName::of(1)) != P::Found)
+        return noTracks(root);
     return std::nullopt;
 }
 
@@ -119,6 +128,18 @@ QStringList trackItems(clsCDA &cda, int layout)
             items << QStringLiteral("Title: \nTrack: ") + number + QStringLiteral("\nLength: ") + length;
     }
     return items;
+}
+
+TrackRead readTracks(clsCDA &cda, const QString &root, int layout)
+{
+    TrackRead r;
+    cda.setCD_Drive(root);
+    // A drive kept from an earlier read is not the one asked for.
+    if (cda.CD_Drive() == root)
+        r.items = trackItems(cda, layout);
+    if (r.items.isEmpty())
+        r.error = noTracks(root);
+    return r;
 }
 
 } // namespace CdTrackReader

@@ -59,4 +59,14 @@ OkError describeError(int number, const QString &description, const QString &roo
 // The items of the tracks of drive root, in the first (0) or second (1) layout.
 QStringList trackItems(clsCDA &cda, int layout);
 
+// "OK" reading the tracks of drive root once its check passed: the items, or error 5001
+// when not one track can be read (the check saw a first track file that reading cannot
+// open), so that no failure is taken for success.
+struct TrackRead
+{
+    QStringList items;
+    std::optional<OkError> error;
+};
+TrackRead readTracks(clsCDA &cda, const QString &root, int layout);
+
 } // namespace CdTrackReader

@@ -1,8 +1,10 @@
 #include "clsCDA.h"
 
+#include "TrackFileName.h"
+
 QString clsCDA::trackFileName(int n)
 {
-    return n < 10 ? QStringLiteral("track0%1.cda").arg(n) : QStringLiteral("track%1.cda").arg(n);
+    return TrackFileName::of(n);
 }
 
 bool clsCDA::exists(const QString &path)

@@ -24,7 +24,7 @@ public:
     // "4:05", "12:00"; "N/A" when both length bytes are 0; empty when the file does not exist.
     QString Track_Length(int sTrack);
 
-    // "track01.cda" ... "track09.cda", "track10.cda" ...
+    // "track01.cda" ... "track09.cda", "track10.cda" ... (found in any letter case)
     static QString trackFileName(int n);
     QString trackFilePath(int n) const { return pathInRoot(m_drive, trackFileName(n)); }
 

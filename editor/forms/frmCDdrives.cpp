@@ -255,16 +255,13 @@ void frmCDdrives::cmdOC_Click(int index)
     scanDrives();
 }
 
-void frmCDdrives::readTracks(const QString &root)
+void frmCDdrives::showError(const CdTrackReader::OkError &error)
 {
-    if (!m_cda)
-        m_cda.emplace(m_ctx.drives.files());
-    m_cda->setCD_Drive(root);
-    const int count = m_cda->NumberOfTracks();
-    HStrack->setMaximum(std::max(count, 1));
-    for (const QString &item : CdTrackReader::trackItems(*m_cda, WLOForType[0]->isChecked() ? 0 : 1))
-        m_ctx.addItem(item);
-    m_ctx.refresh();
+    setIcon(error.icon);
+    setStatus(error.status);
+    m_label->set(QStringLiteral("Postion"), 1);
+    m_label->set(QStringLiteral("PndOn"), int(Kestrel::T_switch::SwitchOn));
+    QApplication::beep();
 }
 
 void frmCDdrives::cmdOK_Click(int index)
@@ -280,16 +277,25 @@ void frmCDdrives::cmdOK_Click(int index)
         m_ctx.settings.SaveSuiteSetting(kSection, QStringLiteral("ISLCDPATH"), root);
         if (!root.isEmpty()) {
             if (const auto error = CdTrackReader::checkDrive(m_ctx.drives, root)) {
-                setIcon(error->icon);
-                setStatus(error->status);
-                m_label->set(QStringLiteral("Postion"), 1);
-                m_label->set(QStringLiteral("PndOn"), int(Kestrel::T_switch::SwitchOn));
-                QApplication::beep();
+                showError(*error);
                 return; // the dialog stays open
             }
+            // The tracks are read before the dialog hides: when none can be read it stays
+            // open with the error.
+            if (!m_cda)
+                m_cda.emplace(m_ctx.drives.files());
+            const CdTrackReader::TrackRead read =
+                CdTrackReader::readTracks(*m_cda, root, WLOForType[0]->isChecked() ? 0 : 1);
+            if (read.error) {
+                showError(*read.error);
+                return;
+            }
+            HStrack->setMaximum(std::max(int(read.items.size()), 1));
             hide();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            readTracks(root);
+            for (const QString &item : read.items)
+                m_ctx.addItem(item);
+            m_ctx.refresh();
         }
     }
     accept();

@@ -71,7 +71,7 @@ protected:
 private:
     void setStatus(const QString &text);
     void setIcon(int icon);
-    void readTracks(const QString &root);
+    void showError(const CdTrackReader::OkError &error);
 
     Context m_ctx;
     std::unique_ptr<HostedPoundLabel> m_label;

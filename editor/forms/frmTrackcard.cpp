@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -113,7 +114,8 @@ void ItemListBox::mousePressEvent(QMouseEvent *event)
 // --- the window --------------------------------------------------------------------
 
 frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
-    : QWidget(parent), m_ctx(context), m_tiles(context.folder)
+    : QWidget(parent), m_ctx(context), m_tiles(context.folder),
+      m_list([this](const QString &text) { return QFontMetricsF(font()).horizontalAdvance(text); })
 {
     setObjectName(QStringLiteral("frmTrackcard"));
     setWindowTitle(QStringLiteral("Cardwright"));
@@ -425,8 +427,8 @@ void frmTrackcard::connectControls()
                 mnuSize[size]->setChecked(false);
             m_sizeCleared = true;
         }
-        for (const QString &item : m_document.fields().items)
-            widenScrollRange(item);
+        m_list.widenFor(m_document.fields().items);
+        showScrollRange();
         if (r.complete) {
             // The font name goes into the search box as if typed, which selects the font
             // in the list; the document still counts as unchanged.
@@ -437,7 +439,8 @@ void frmTrackcard::connectControls()
         redrawPreview();
     });
     connect(m_commands, &DocumentCommands::documentCleared, this, [this] {
-        resetScrollRange();
+        m_list.resetRange();
+        showScrollRange();
         WLcmdPrint[4]->setEnabled(false);
         redrawPreview();
     });
@@ -594,13 +597,15 @@ void frmTrackcard::showDocument()
     mnuShowSplit->setChecked(doc.showSplitLine);
     applySampleFont();
 
-    QStringList shown;
-    for (int i = 0; i < List1->count(); ++i)
-        shown << List1->item(i)->text();
-    if (shown != doc.items) {
+    if (m_list.items() != doc.items) {
+        // All items in one step, the list box redrawn once.
         m_changingList = true;
+        m_list.setItems(doc.items);
+        List1->setUpdatesEnabled(false);
+        const QSignalBlocker blocker(List1);
         List1->clear();
         List1->addItems(doc.items);
+        List1->setUpdatesEnabled(true);
         m_changingList = false;
     }
     m_showingDocument = false;
@@ -622,10 +627,7 @@ void frmTrackcard::applySampleFont()
 
 void frmTrackcard::syncItemsToDocument(bool mark)
 {
-    QStringList items;
-    items.reserve(List1->count());
-    for (int i = 0; i < List1->count(); ++i)
-        items << List1->item(i)->text();
+    const QStringList &items = m_list.items();
     m_showingDocument = true;
     if (mark) {
         m_document.edit([&](TableListDocument &d) { d.items = items; });
@@ -673,7 +675,7 @@ void frmTrackcard::setTilePicture(const QImage &tile)
 
 void frmTrackcard::cmdRefresh_Click()
 {
-    if (List1->count() > 0)
+    if (m_list.refreshRedraws())
         redrawPreview();
 }
 
@@ -791,26 +793,34 @@ void frmTrackcard::List1_Click()
 {
     if (m_showingDocument || m_changingList)
         return;
-    const int current = List1->currentRow();
-    if (current >= 0 && List1->currentItem()) {
+    if (const auto item = m_list.click(List1->currentRow())) {
         // The boxes show the lines of the item one below the other.
-        const QString item = List1->currentItem()->text();
-        WLText1->setPlainText(item);
-        txtEditItem->setPlainText(item);
-        m_editIndex = current;
+        WLText1->setPlainText(*item);
+        txtEditItem->setPlainText(*item);
     }
-    const bool enabled = List1->count() > 0 && current >= 0 && !List1->selectedItems().isEmpty();
+    updateCommandsEnabled();
+}
+
+void frmTrackcard::updateCommandsEnabled()
+{
+    const bool enabled = ItemListRules::commandsEnabled(List1->count(), List1->currentRow(),
+                                                        !List1->selectedItems().isEmpty());
     mnuRemove->setEnabled(enabled);
     mnuEditItem->setEnabled(enabled);
     WLcmdPrint[4]->setEnabled(enabled);
 }
 
-void frmTrackcard::updateFileMenuState()
+std::vector<bool> frmTrackcard::selectedRows() const
 {
     std::vector<bool> selected(std::size_t(List1->count()));
     for (int i = 0; i < List1->count(); ++i)
         selected[std::size_t(i)] = List1->item(i)->isSelected();
-    const FileMenuState s = FileMenuState::of(List1->count(), List1->currentRow(), selected);
+    return selected;
+}
+
+void frmTrackcard::updateFileMenuState()
+{
+    const FileMenuState s = FileMenuState::of(List1->count(), List1->currentRow(), selectedRows());
     mnuRemove->setEnabled(s.enabled);
     mnuEditItem->setEnabled(s.enabled);
     WLcmdPrint[4]->setEnabled(s.enabled);
@@ -847,10 +857,8 @@ void frmTrackcard::openEditPanel()
     picEditItem->show();
     picEditItem->raise();
     picEditItem->update();
-    if (List1->currentItem()) {
-        txtEditItem->setPlainText(List1->currentItem()->text());
-        m_editIndex = List1->currentRow();
-    }
+    if (const auto item = m_list.openEdit(List1->currentRow()))
+        txtEditItem->setPlainText(*item);
     txtEditItem->setFocus();
 }
 
@@ -871,8 +879,8 @@ void frmTrackcard::cmdEditItem_Click(int index)
 {
     switch (index) {
     case 0: // Update
-        if (m_editIndex >= 0 && m_editIndex < List1->count()) {
-            List1->item(m_editIndex)->setText(ItemText::toListForm(txtEditItem->toPlainText()));
+        if (m_list.update(txtEditItem->toPlainText())) {
+            List1->item(m_list.editIndex())->setText(m_list.items().at(m_list.editIndex()));
             syncItemsToDocument(true);
             redrawPreview();
         }
@@ -905,10 +913,10 @@ void frmTrackcard::WLcmdAdd_Click()
 {
     if (m_tileGridOpen)
         return;
-    const QString item = ItemText::toListForm(WLText1->toPlainText());
+    const QString item = m_list.add(WLText1->toPlainText());
     WLText1->setPlainText(item);
     List1->addItem(item);
-    widenScrollRange(item);
+    showScrollRange();
     syncItemsToDocument(true);
     redrawPreview();
     markChanged();
@@ -916,21 +924,22 @@ void frmTrackcard::WLcmdAdd_Click()
 
 void frmTrackcard::appendItem(const QString &item)
 {
+    m_list.append(item);
     List1->addItem(item);
-    widenScrollRange(item);
+    showScrollRange();
     syncItemsToDocument(true);
     m_document.setPRJ_CHANGE(true);
 }
 
 void frmTrackcard::removeSelectedItems()
 {
-    if (List1->count() > 0) {
+    const ItemListRules::Removal removal = m_list.removeSelected(selectedRows());
+    if (!removal.listWasEmpty) {
         m_changingList = true;
-        for (int i = List1->count() - 1; i >= 0; --i)
-            if (List1->item(i)->isSelected())
-                delete List1->takeItem(i);
+        for (const int row : removal.removed)
+            delete List1->takeItem(row);
         m_changingList = false;
-        recomputeScrollRange();
+        showScrollRange();
         syncItemsToDocument(false);
         redrawPreview();
     }
@@ -951,42 +960,25 @@ void frmTrackcard::cmdDown_Click()
 void frmTrackcard::moveCurrentItem(int step)
 {
     const int current = List1->currentRow();
-    const int target = current + step;
-    if (current < 0 || target < 0 || target >= List1->count())
+    const auto target = m_list.move(current, step);
+    if (!target)
         return;
     m_changingList = true;
     QListWidgetItem *item = List1->takeItem(current);
-    List1->insertItem(target, item);
-    List1->setCurrentRow(target, QItemSelectionModel::Select);
+    List1->insertItem(*target, item);
+    List1->setCurrentRow(*target, QItemSelectionModel::Select);
     m_changingList = false;
-    List1_Click(); // selecting the moved item acts as a click on it
+    // Selecting the moved item is no click: the entry box keeps what the user typed and
+    // the edit panel its remembered index.
+    updateCommandsEnabled();
     syncItemsToDocument(false);
     m_document.setPRJ_CHANGE(true); // the preview keeps the old order until a redraw
 }
 
-int frmTrackcard::itemScrollWidth(const QString &item) const
+void frmTrackcard::showScrollRange()
 {
-    return int(std::lround(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("  ") + item)));
-}
-
-void frmTrackcard::widenScrollRange(const QString &item)
-{
-    const int w = itemScrollWidth(item);
-    if (w > List1->horizontalExtent())
-        List1->setHorizontalExtent(w);
-}
-
-void frmTrackcard::resetScrollRange()
-{
-    List1->setHorizontalExtent(itemScrollWidth(QString()));
-}
-
-void frmTrackcard::recomputeScrollRange()
-{
-    int widest = 0;
-    for (int i = 0; i < List1->count(); ++i)
-        widest = std::max(widest, itemScrollWidth(List1->item(i)->text()));
-    List1->setHorizontalExtent(widest);
+    if (List1->horizontalExtent() != m_list.scrollRange())
+        List1->setHorizontalExtent(m_list.scrollRange());
 }
 
 // --- buttons, keys, window -----------------------------------------------------------
@@ -1086,6 +1078,7 @@ void frmTrackcard::closeEvent(QCloseEvent *event)
     if (m_started)
         m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\closesec.wav"), true);
     List1->clear();
+    m_list.setItems({});
     List2->clear();
     picScalPre->clear();
     tileGrid->releasePicture();

@@ -3,6 +3,7 @@
 #include "CardRenderer.h"
 #include "DocumentCommands.h"
 #include "EditorDocument.h"
+#include "ItemListRules.h"
 #include "SuiteSettings.h"
 #include "TileBench.h"
 
@@ -245,6 +246,8 @@ private:
     void applySampleFont();
 
     void List1_Click();
+    void updateCommandsEnabled();
+    std::vector<bool> selectedRows() const;
     void List2_Click();
     void Text1_Change();
     void updateFileMenuState();
@@ -254,13 +257,12 @@ private:
     void showHelpLine(int button);
 
     void moveCurrentItem(int step);
-    void widenScrollRange(const QString &item);
-    void resetScrollRange();
-    void recomputeScrollRange();
-    int itemScrollWidth(const QString &item) const;
+    // Hands the rules' scroll range to the list box when it changed.
+    void showScrollRange();
 
     TrackcardContext m_ctx;
     TileBench m_tiles;
+    ItemListRules m_list; // the items as the list shows them, the edit index, the scroll range
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
     CardRenderer *m_card = nullptr;
@@ -271,7 +273,6 @@ private:
     bool m_tileGridOpen = false;
     bool m_showingDocument = false;
     bool m_sizeCleared = false; // no size entry checked since the last open stopped at the size
-    int m_editIndex = -1;       // the item the edit panel works on
     int m_previewRedraws = 0;
     bool m_firstShow = true;
     bool m_editPanelOpen = false;

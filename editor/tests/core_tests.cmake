@@ -4,6 +4,7 @@ suite_add_test(NAME tst_tabletextparser SOURCES tst_tabletextparser.cpp LIBS Edi
 suite_add_test(NAME tst_cardrendering GUI SOURCES tst_cardrendering.cpp LIBS EditorCore SuiteTesting)
 target_compile_definitions(tst_cardrendering PRIVATE TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 suite_add_test(NAME tst_cdtracks SOURCES tst_cdtracks.cpp LIBS EditorCore)
+suite_add_test(NAME tst_itemlistrules SOURCES tst_itemlistrules.cpp LIBS EditorCore)
 suite_add_test(NAME tst_themesettings SOURCES tst_themesettings.cpp LIBS EditorCore)
 suite_add_test(NAME tst_tileeffects SOURCES tst_tileeffects.cpp LIBS EditorCore)
 suite_add_test(NAME tst_backgroundtiles GUI SOURCES tst_backgroundtiles.cpp LIBS EditorCore)

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -166,6 +167,79 @@ private Q_SLOTS:
         d.WLOForType[1]->setChecked(true);
         d.cmdOK[1]->click();
         QCOMPARE(f.added, (QStringList{"Title: \nTrack: 2\nLength: 4:05", "Title: \nTrack: 3\nLength: 0:30"}));
+    }
+
+    void folderOfTrackFilesInAnyLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("items");
+        QTest::newRow("track01.cda") << QStringList{"track01.cda", "track02.cda"} << 2;
+        QTest::newRow("Track01.cda") << QStringList{"Track01.cda", "Track02.cda"} << 2;
+        QTest::newRow("TRACK01.CDA") << QStringList{"TRACK01.CDA", "TRACK02.CDA"} << 2;
+        QTest::newRow("mixed") << QStringList{"Track01.cda", "TRACK02.CDA", "track03.cda"} << 3;
+        QTest::newRow("none") << QStringList{"notes.txt"} << 0;
+    }
+    void folderOfTrackFilesInAnyLetterCase()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, items);
+        DialogFixture f;
+        const QString folder = f.dir.filePath("copied");
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < names.size(); ++i) {
+            QFile file(QDir(folder).filePath(names[i]));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(CdaRecord::make({i + 1, 0, quint32((i + 1) * 60 * 75)}, 1));
+        }
+        CdioDriveLayer layer({folder});
+        frmCDdrives d({InstallFolder(f.dir.path()), f.settings, layer, f.help,
+                       [&](const QString &item) { f.added << item; }, [] {},
+                       QStringLiteral(KESTREL_PATH)},
+                      &f.owner);
+        QCOMPARE(d.cmbCDdrives->currentText(), folder);
+        QCOMPARE(d.statusIcon(), items > 0 ? 111 : 112);
+        d.show();
+        d.cmdOK[1]->click();
+        QCOMPARE(f.added.size(), items);
+        if (items > 0) {
+            QCOMPARE(f.added.first(), QString("Title: \nTrack: 1    Length: 1:00"));
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        } else {
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.Pndlbl3DX1().get("Caption").toString(),
+                     QString("ERROR: 5001\nNo audio tracks found"));
+        }
+    }
+
+    void tracksSeenButNotReadAreError5001()
+    {
+        // The drive's test finds the first track file, but not one can be read.
+        struct UnreadableTracks : FakeCdDrives
+        {
+            std::optional<qint64> fileLength(const QString &) override { return std::nullopt; }
+            std::optional<QByteArray> readFile(const QString &) override { return std::nullopt; }
+        };
+        DialogFixture f;
+        UnreadableTracks drives;
+        drives.addDrive("/dev/sr0");
+        drives.discs["/dev/sr0"].files["Track01.cda"] = CdaRecord::make({1, 0, 75}, 1);
+        frmCDdrives d({InstallFolder(f.dir.path()), f.settings, drives, f.help,
+                       [&](const QString &item) { f.added << item; }, [&f] { ++f.refreshes; },
+                       QStringLiteral(KESTREL_PATH)},
+                      &f.owner);
+        QCOMPARE(d.statusIcon(), 111);
+        d.show();
+        QTest::mousePress(d.cmdOK[1], Qt::LeftButton);
+        QTest::qWait(100);
+        QTest::mouseRelease(d.cmdOK[1], Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(d.Pndlbl3DX1().get("Caption").toString(),
+                 QString("ERROR: 5001\nNo audio tracks found"));
+        QCOMPARE(d.Pndlbl3DX1().get("PndOn").toInt(), int(Kestrel::T_switch::SwitchOn));
+        QCOMPARE(d.statusIcon(), 113);
+        QVERIFY(f.added.isEmpty());
+        QCOMPARE(f.refreshes, 0);
     }
 
     void tracksReachTheMainWindow()

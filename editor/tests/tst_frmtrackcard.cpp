@@ -143,6 +143,8 @@ private Q_SLOTS:
     void fileMenuStateAndCaptions();
     void editPanelUpdateAndStaleIndex();
     void moveKeepsThePreviewUntilRefresh();
+    void moveKeepsWhatTheUserTyped_data();
+    void moveKeepsWhatTheUserTyped();
     void focusStaysInTheEditPanel();
     void horizontalScrollRange();
     void menuBarFrameAndMenus();
@@ -479,6 +481,41 @@ void tst_frmTrackcard::moveKeepsThePreviewUntilRefresh()
     QCOMPARE(w.previewRedraws(), redraws + 1);
 }
 
+void tst_frmTrackcard::moveKeepsWhatTheUserTyped_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("move down") << true << QStringList{"One", "Three", "Two"};
+    QTest::newRow("move up") << false << QStringList{"Two", "One", "Three"};
+}
+
+void tst_frmTrackcard::moveKeepsWhatTheUserTyped()
+{
+    QFETCH(bool, down);
+    WindowFixture f;
+    f.start({"One", "Two", "Three"});
+    auto &w = f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {},
+                      w.List1->visualItemRect(w.List1->item(1)).center());
+    QCOMPARE(w.WLText1->toPlainText(), QString("Two"));
+    // The user types a new item, then moves the selected one with a real press and release.
+    w.WLText1->setFocus();
+    w.WLText1->selectAll();
+    QTest::keyClicks(w.WLText1, "Typed");
+    QToolButton *button = down ? w.cmdDown : w.cmdUp;
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(100);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTEST(f.items(), "items");
+    QCOMPARE(w.List1->currentRow(), down ? 2 : 0);
+    QVERIFY(w.List1->currentItem()->isSelected());
+    QCOMPARE(w.WLText1->toPlainText(), QString("Typed"));
+    QCOMPARE(w.txtEditItem->toPlainText(), QString("Two"));
+    QVERIFY(w.WLcmdPrint[4]->isEnabled());
+}
+
 void tst_frmTrackcard::focusStaysInTheEditPanel()
 {
     WindowFixture f;
@@ -514,6 +551,15 @@ void tst_frmTrackcard::horizontalScrollRange()
     f.selectRows({0}, 0);
     w.mnuRemove->trigger();
     QCOMPARE(w.List1->horizontalExtent(), width("short"));
+    // An item of several lines is as wide as its widest line.
+    w.WLText1->setPlainText("Title: \r\nTrack: 12    Length: 4:05");
+    w.WLcmdAdd->click();
+    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05"));
+    w.appendItem("A\nTrack: 12    Length: 4:05 and a longer end");
+    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05 and a longer end"));
+    f.selectRows({2}, 2);
+    w.mnuRemove->trigger();
+    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05"));
     w.WLcmdPrint[3]->click(); // New
     QCOMPARE(w.List1->horizontalExtent(), width(""));
 }

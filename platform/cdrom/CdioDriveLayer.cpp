@@ -1,6 +1,7 @@
 #include "CdioDriveLayer.h"
 
 #include "CdaRecord.h"
+#include "TrackFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,27 @@ std::pair<QString, QString> splitPath(const QString &path)
     if (cut <= 0)
         return {QString(), path};
     return {path.left(cut), path.mid(cut + 1)};
+}
+
+// The track file called name among a disc's track files, in any letter case.
+std::optional<QByteArray> lookUp(const QHash<QString, QByteArray> &files, const QString &name)
+{
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        if (TrackFileName::same(it.key(), name))
+            return *it;
+    return std::nullopt;
+}
+
+// A file in a folder standing in for a drive: a track file is found in any letter case.
+QString fileInFolder(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return path;
+    const auto [folder, name] = splitPath(path);
+    if (folder.isEmpty() || !TrackFileName::isTrackFile(name))
+        return path;
+    const QString found = TrackFileName::findInFolder(folder, name);
+    return found.isEmpty() ? path : found;
 }
 } // namespace
 
@@ -111,9 +133,7 @@ QHash<QString, QByteArray> CdioDriveLayer::trackFiles(const QString &root) const
         track.firstSector = quint32(std::max<lsn_t>(cdio_get_track_lsn(cd.get(), t), 0));
         track.sectors = cdio_get_track_sec_count(cd.get(), t);
         ++audio;
-        const QString name = audio < 10 ? QStringLiteral("track0%1.cda").arg(audio)
-                                        : QStringLiteral("track%1.cda").arg(audio);
-        files.insert(name, CdaRecord::make(track, serial));
+        files.insert(TrackFileName::of(audio), CdaRecord::make(track, serial));
     }
     return files;
 }
@@ -123,11 +143,7 @@ std::optional<QByteArray> CdioDriveLayer::trackFile(const QString &path) const
     const auto [root, name] = splitPath(path);
     if (root.isEmpty() || !isDiscSource(root))
         return std::nullopt;
-    const auto files = trackFiles(root);
-    const auto it = files.constFind(name.toLower());
-    if (it == files.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookUp(trackFiles(root), name);
 }
 
 bool CdioDriveLayer::isReady(const QString &root)
@@ -145,8 +161,7 @@ CdDriveLayer::Probe CdioDriveLayer::probe(const QString &root, const QString &na
     if (QFileInfo(root).isDir()) {
         if (name == QLatin1String("*.*"))
             return Probe::Found;
-        const QStringList match = QDir(root).entryList({name}, QDir::Files);
-        return match.isEmpty() ? Probe::NotFound : Probe::Found;
+        return TrackFileName::findInFolder(root, name).isEmpty() ? Probe::NotFound : Probe::Found;
     }
     const CdioHandle cd = openSource(root);
     if (!cd || cdio_get_first_track_num(cd.get()) == CDIO_INVALID_TRACK) {
@@ -156,7 +171,7 @@ CdDriveLayer::Probe CdioDriveLayer::probe(const QString &root, const QString &na
     }
     if (name == QLatin1String("*.*"))
         return Probe::Found;
-    return trackFiles(root).contains(name.toLower()) ? Probe::Found : Probe::NotFound;
+    return lookUp(trackFiles(root), name) ? Probe::Found : Probe::NotFound;
 }
 
 bool CdioDriveLayer::openDoor(const QString &root)
@@ -180,7 +195,7 @@ std::optional<qint64> CdioDriveLayer::fileLength(const QString &path)
 {
     if (const auto record = trackFile(path))
         return record->size();
-    const QFileInfo info(path);
+    const QFileInfo info(fileInFolder(path));
     if (!info.isFile())
         return std::nullopt;
     return info.size();
@@ -190,7 +205,7 @@ std::optional<QByteArray> CdioDriveLayer::readFile(const QString &path)
 {
     if (auto record = trackFile(path))
         return record;
-    QFile f(path);
+    QFile f(fileInFolder(path));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();

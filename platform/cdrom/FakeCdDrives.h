@@ -3,6 +3,7 @@
 // A machine's CD drives for tests: drives with discs of track files, readiness, doors.
 
 #include "CdDrives.h"
+#include "TrackFileName.h"
 
 #include <QHash>
 #include <QMap>
@@ -15,7 +16,7 @@ public:
     {
         bool ready = true;
         bool doorOpen = false;
-        QMap<QString, QByteArray> files; // lower-case name -> bytes
+        QMap<QString, QByteArray> files; // name (found in any letter case) -> bytes
         int notReadyPolls = 0;           // isReady() answers false this many times first
     };
 
@@ -52,7 +53,7 @@ public:
             return Probe::NotReady;
         if (name == QLatin1String("*.*"))
             return Probe::Found;
-        return d.files.contains(name.toLower()) ? Probe::Found : Probe::NotFound;
+        return fileOf(d, name) ? Probe::Found : Probe::NotFound;
     }
     bool openDoor(const QString &root) override
     {
@@ -76,15 +77,20 @@ public:
     std::optional<QByteArray> readFile(const QString &path) override { return find(path); }
 
 private:
+    static std::optional<QByteArray> fileOf(const Disc &disc, const QString &name)
+    {
+        for (auto it = disc.files.constBegin(); it != disc.files.constEnd(); ++it)
+            if (TrackFileName::same(it.key(), name))
+                return *it;
+        return std::nullopt;
+    }
     std::optional<QByteArray> find(const QString &path) const
     {
         for (auto it = discs.constBegin(); it != discs.constEnd(); ++it) {
             const QString prefix = pathInRoot(it.key(), QString());
-            if (path.startsWith(prefix) && it->ready && !it->doorOpen) {
-                const QString name = path.mid(prefix.size()).toLower();
-                if (it->files.contains(name))
-                    return it->files.value(name);
-            }
+            if (path.startsWith(prefix) && it->ready && !it->doorOpen)
+                if (auto bytes = fileOf(*it, path.mid(prefix.size())))
+                    return bytes;
         }
         return std::nullopt;
     }

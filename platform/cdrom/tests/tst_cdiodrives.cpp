@@ -77,6 +77,42 @@ private Q_SLOTS:
         QCOMPARE(layer.probe(data, "track01.cda"), CdDriveLayer::Probe::NotFound);
     }
 
+    void folderTrackFilesInAnyLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("tracks");
+        QTest::newRow("track01.cda") << QStringList{"track01.cda", "track02.cda"} << 2;
+        QTest::newRow("Track01.cda") << QStringList{"Track01.cda", "Track02.cda"} << 2;
+        QTest::newRow("TRACK01.CDA") << QStringList{"TRACK01.CDA", "TRACK02.CDA"} << 2;
+        QTest::newRow("mixed") << QStringList{"Track01.cda", "TRACK02.CDA", "track03.cda",
+                                              "trACK10.Cda"}
+                               << 3;
+        QTest::newRow("none") << QStringList{"readme.txt", "track1.cda"} << 0;
+    }
+    void folderTrackFilesInAnyLetterCase()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, tracks);
+        QTemporaryDir dir;
+        for (int i = 0; i < names.size(); ++i) {
+            QFile f(dir.filePath(names[i]));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(CdaRecord::make({i + 1, 0, quint32(75 * (i + 1))}, 1));
+        }
+        CdioDriveLayer layer({dir.path()});
+        // The probe and the reading agree on every track file.
+        QCOMPARE(layer.probe(dir.path(), "track01.cda"),
+                 tracks > 0 ? CdDriveLayer::Probe::Found : CdDriveLayer::Probe::NotFound);
+        for (int n = 1; n <= 4; ++n) {
+            const QString path = dir.filePath(QString("track%1.cda").arg(n, 2, 10, QChar('0')));
+            QCOMPARE(layer.fileLength(path).has_value(), n <= tracks);
+            const auto bytes = layer.readFile(path);
+            QCOMPARE(bytes.has_value(), n <= tracks);
+            if (bytes)
+                QCOMPARE(int((*bytes)[22]), n);
+        }
+    }
+
     void foldersAndMissingSources()
     {
         QTemporaryDir dir;

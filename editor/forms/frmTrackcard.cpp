@@ -542,7 +542,9 @@ void frmTrackcard::connectControls()
                 return std::find(std::begin(guarded), std::end(guarded), w) != std::end(guarded);
             };
             auto inPanel = [this](const QWidget *w) { return w && picEditItem->isAncestorOf(w); };
-            if (now && !inPanel(now) && (inPanel(old) || isGuarded(old) || isGuarded(now)))
+            // Another window (a menu, a dialog) taking the focus is left alone.
+            if (now && now->window() == this && !inPanel(now) &&
+                (inPanel(old) || isGuarded(old) || isGuarded(now)))
                 QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
         } else if (old && old == VScroll1) {
             QTimer::singleShot(0, WLText1, [this] { WLText1->setFocus(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableListDocument.h"
+#include "Twips.h"
 
 #include <QColor>
 #include <QImage>
@@ -20,7 +21,7 @@ class QPrinter;
 // middle); 15 twips make one pixel on screen.
 namespace Card {
 constexpr int WidthTwips = 6875, HeightTwips = 13800;
-constexpr int TwipsPerPixel = 15;
+constexpr int TwipsPerPixel = Twips::PerPixel;
 // picTList, the full-size surface the preview is laid out on: 6870 x 13800 twips.
 constexpr int SurfaceWidthTwips = 6870, SurfaceHeightTwips = 13800;
 constexpr QSize SurfacePixels(SurfaceWidthTwips / TwipsPerPixel,

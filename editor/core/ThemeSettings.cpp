@@ -1,6 +1,9 @@
 #include "ThemeSettings.h"
 
 #include "SuiteSettings.h"
+#include "TileViewerRules.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
 
 namespace EditorKeys {
 
@@ -131,4 +134,11 @@ bool writeTileViewerSettings(SuiteSettings &settings, const TileViewerSettings &
                                                            : QStringLiteral("0")) &&
          ok;
     return ok;
+}
+
+QRect tileViewerGeometry(const TileViewerSettings &viewer, const QList<QRect> &screens)
+{
+    return WindowPlacement::fit(Twips::px(viewer.left), Twips::px(viewer.top),
+                                Twips::px(viewer.width), Twips::px(viewer.height),
+                                TileViewer::MinimumSize, screens);
 }

@@ -2,6 +2,8 @@
 
 #include "SuiteSettings.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -109,3 +111,6 @@ struct TileViewerSettings
 };
 TileViewerSettings readTileViewerSettings(const SuiteSettings &settings);
 bool writeTileViewerSettings(SuiteSettings &settings, const TileViewerSettings &viewer);
+// Where the tile viewer opens (pixels): its stored place and size kept within the
+// available areas of the screens (the primary one first), at least its minimum size.
+QRect tileViewerGeometry(const TileViewerSettings &viewer, const QList<QRect> &screens);

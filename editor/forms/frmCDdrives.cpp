@@ -4,6 +4,7 @@
 #include "EditorHelp.h"
 #include "HostedPoundLabel.h"
 #include "Kestrel.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +95,7 @@ frmCDdrives::frmCDdrives(Context context, QWidget *owner)
 {
     setObjectName(QStringLiteral("frmCDdrives"));
     setWindowTitle(QStringLiteral("Note that CD auto insert notifications must be off to detect tracks."));
-    setFixedSize(WidthTwips / 15, HeightTwips / 15);
+    setFixedSize(Twips::px(WidthTwips), Twips::px(HeightTwips));
     setModal(true);
 
     cmbCDdrives = new QComboBox(this);
@@ -131,7 +132,7 @@ frmCDdrives::frmCDdrives(Context context, QWidget *owner)
         m_ctx.kestrelLibrary.isEmpty() ? m_ctx.folder.entry(QStringLiteral("libKestrel.so"))
                                        : m_ctx.kestrelLibrary,
         this, QStringLiteral("Pndlbl3DX1"));
-    m_label->widget()->setGeometry(8, 66, 4305 / 15, 840 / 15);
+    m_label->widget()->setGeometry(8, 66, Twips::px(4305), Twips::px(840));
     // The status line's design values.
     Kestrel::PropertyStore &design = m_label->designValues();
     QFont status = font();

@@ -6,15 +6,30 @@
 #include "SuiteSettings.h"
 #include "ThemeSettings.h"
 #include "TileViewerRules.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+// The available areas of the screens, the primary one first.
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    return screens;
+}
 } // namespace
 
 frmITV::frmITV(TileViewerContext context, QWidget *parent)
@@ -60,10 +75,18 @@ frmITV::frmITV(TileViewerContext context, QWidget *parent)
     imgT << newImage();
     imgT.first()->hide();
 
-    // Placed as it was left, at least at the minimum size.
+    // F1 asks for help from whichever control has the focus.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::TileViewer);
+    });
+
+    // Placed as it was left, at least at the minimum size and within the screens.
     const TileViewerSettings s = readTileViewerSettings(m_ctx.settings);
-    move(s.left / TwipsPerPixel, s.top / TwipsPerPixel);
-    resize(s.width / TwipsPerPixel, s.height / TwipsPerPixel);
+    const QRect placed = tileViewerGeometry(s, availableScreens());
+    move(placed.topLeft());
+    resize(placed.size());
     ckCls->setChecked(s.closeOnSelection);
     if (m_ctx.effectsPanelOpen && m_ctx.effectsPanelOpen())
         ckCls->setEnabled(false);
@@ -92,6 +115,18 @@ int frmITV::imageCount() const
 void frmITV::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Once the window has its frame, the frame too stays within the screen.
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
+    const QRect fitted =
+        WindowPlacement::fit(frame.x(), frame.y(), frame.width(), frame.height(),
+                             TileViewer::MinimumSize.grownBy(margins), availableScreens());
+    if (fitted != frame) {
+        move(fitted.topLeft());
+        resize(fitted.size().shrunkBy(margins));
+    }
     if (!m_filled) {
         m_filled = true;
         // Filled once the window stands on the screen, so the progress shows.
@@ -249,15 +284,6 @@ void frmITV::mousePressEvent(QMouseEvent *event)
     QDialog::mousePressEvent(event);
 }
 
-void frmITV::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::TileViewer);
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
-}
-
 void frmITV::done(int result)
 {
     if (!m_closed) {
@@ -276,10 +302,10 @@ void frmITV::done(int result)
 void frmITV::saveSettings()
 {
     TileViewerSettings s;
-    s.left = x() * TwipsPerPixel;
-    s.top = y() * TwipsPerPixel;
-    s.width = width() * TwipsPerPixel;
-    s.height = height() * TwipsPerPixel;
+    s.left = Twips::twips(x());
+    s.top = Twips::twips(y());
+    s.width = Twips::twips(width());
+    s.height = Twips::twips(height());
     s.closeOnSelection = ckCls->isChecked();
     writeTileViewerSettings(m_ctx.settings, s);
 }

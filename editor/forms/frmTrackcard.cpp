@@ -2,12 +2,15 @@
 
 #include "BusyPointer.h"
 #include "EditorHelp.h"
+#include "FontList.h"
 #include "CardPreview.h"
 #include "Colors.h"
 #include "ItemListRules.h"
 #include "MenuBarStrip.h"
 #include "StartupRules.h"
+#include "ThemeCommands.h"
 #include "TileWidgets.h"
+#include "Twips.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -33,10 +37,7 @@
 #include <cmath>
 
 namespace {
-constexpr int px(int twips)
-{
-    return twips / frmTrackcard::TwipsPerPixel;
-}
+using Twips::px;
 
 const QString &kSection = SuiteSettings::CommonSection;
 
@@ -254,7 +255,6 @@ void frmTrackcard::buildControls()
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(colB, 62, 170, 140);
-    List2->setSortingEnabled(true);
 
     // The item list with its buttons and the entry box.
     List1 = new ItemListBox(this);
@@ -511,24 +511,37 @@ void frmTrackcard::connectControls()
         m_ctx.settings.saveTruth(kSection, QStringLiteral("ISLevtsnds"), on);
     });
 
+    // F1 asks for help from whichever control of the window has the focus.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::MainWindow);
+    });
+
     connect(pinMenuBar, &MenuBarStrip::labelClicked, this, &frmTrackcard::openMenu);
     connect(picScalPre, &CardPreview::rightPressed, this,
             [this](const QPoint &pos) { mnuSettings->popup(pos); });
 
-    // The focus rule: while the edit panel is open, these controls hand the focus back
-    // to its text box.
+    // The focus rule: while the edit panel is open, the focus that leaves it for one of
+    // these controls, or that one of them loses, goes back to its text box. Moving within
+    // the panel is left alone: its buttons take the focus on a press and keep it until the
+    // release clicks them.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (!isVisible())
             return;
         if (editPanelOpen()) {
-            const QWidget *guarded[] = {WLColor, WLcmdbackColor, WLChkBI5, Text1, List2, List1,
-                                        WLText1, WLcmdAdd, WLcmdPrint[0], WLcmdPrint[1],
-                                        WLcmdPrint[2], WLcmdPrint[3], WLcmdPrint[4], cmdCDContent,
-                                        HScroll1, VScroll2, picTilePics, cmdEditItem[3]};
+            const QWidget *guarded[] = {WLColor,       WLcmdbackColor, WLChkBI5,      Text1,
+                                        List2,         List1,          WLText1,       WLcmdAdd,
+                                        WLcmdPrint[0], WLcmdPrint[1],  WLcmdPrint[2], WLcmdPrint[3],
+                                        WLcmdPrint[4], cmdCDContent,   HScroll1,      VScroll2,
+                                        picTilePics};
             auto isGuarded = [&](const QWidget *w) {
                 return std::find(std::begin(guarded), std::end(guarded), w) != std::end(guarded);
             };
-            if (now != txtEditItem && (isGuarded(old) || isGuarded(now)))
+            auto inPanel = [this](const QWidget *w) { return w && picEditItem->isAncestorOf(w); };
+            // Another window (a menu, a dialog) taking the focus is left alone.
+            if (now && now->window() == this && !inPanel(now) &&
+                (inPanel(old) || isGuarded(old) || isGuarded(now)))
                 QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
         } else if (old && old == VScroll1) {
             QTimer::singleShot(0, WLText1, [this] { WLText1->setFocus(); });
@@ -538,14 +551,14 @@ void frmTrackcard::connectControls()
 
 void frmTrackcard::fillFontList()
 {
-    // Scalable families only, each once; the list keeps itself sorted.
+    // Scalable families only, each once, sorted ignoring letter case.
+    QStringList families;
     for (const QString &family : QFontDatabase::families()) {
         if (!QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isPrivateFamily(family))
             continue;
-        const QString name = family.section(QChar(0), 0, 0);
-        if (List2->findItems(name, Qt::MatchExactly).isEmpty())
-            List2->addItem(name);
+        families << family;
     }
+    List2->addItems(FontList::entries(families));
 }
 
 bool frmTrackcard::startUp(bool anotherInstanceRunning)
@@ -707,7 +720,7 @@ void frmTrackcard::List2_Click()
     d.fontSize = size == 0 ? 25 : size;
     d.fontColor = WLColor->property("colorNumber").toInt();
     m_showingDocument = true;
-    if (m_document.isLoading() || m_themeFlag)
+    if (m_document.isLoading() || m_theme->applying())
         m_document.replace(d);
     else
         m_document.edit([&](TableListDocument &doc) { doc = d; });
@@ -1022,6 +1035,11 @@ bool frmTrackcard::eventFilter(QObject *watched, QEvent *event)
             showHelpLine(i);
         else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
             lblWhat->clear();
+        else if (i == 3 && event->type() == QEvent::FocusOut && editPanelOpen() &&
+                 static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason)
+            // The focus that leaves "Remove" for another panel button by the keyboard goes
+            // back to the edit box (a mouse press on a button keeps it for the click).
+            QTimer::singleShot(0, txtEditItem, [this] { txtEditItem->setFocus(); });
         return false;
     }
     if ((watched == lblWhat || watched == picEditItem || watched == txtEditItem->viewport()) &&
@@ -1034,15 +1052,6 @@ void frmTrackcard::mouseMoveEvent(QMouseEvent *event)
 {
     pinMenuBar->hideFrame();
     QWidget::mouseMoveEvent(event);
-}
-
-void frmTrackcard::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        EditorHelp::show(m_ctx.settings, m_ctx.folder, m_ctx.help, winId(), EditorHelp::MainWindow);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 void frmTrackcard::showEvent(QShowEvent *event)

@@ -6,10 +6,13 @@
 #include "ItemListRules.h"
 #include "SuiteSettings.h"
 #include "TileBench.h"
+#include "Twips.h"
 
 #include <QListWidget>
 #include <QPrinter>
 #include <QWidget>
+
+#include <memory>
 
 class CardPreview;
 class MenuBarStrip;
@@ -29,6 +32,8 @@ class TileGridView;
 class frmITV;
 class QToolButton;
 class HelpViewer;
+class ThemeCommands;
+class ThemeWindow;
 
 // What the editor window works with; main() wires the real things, tests the fakes.
 struct TrackcardContext
@@ -110,7 +115,7 @@ public:
     int checkedFontSize() const;
 
     // The window is 9105 x 5715 twips at 15 twips per pixel.
-    static constexpr int WidthTwips = 9105, HeightTwips = 5715, TwipsPerPixel = 15;
+    static constexpr int WidthTwips = 9105, HeightTwips = 5715, TwipsPerPixel = Twips::PerPixel;
 
     // Controls by their given names, for the window's own handlers and for tests.
     CardPreview *picScalPre = nullptr;
@@ -218,7 +223,6 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -269,7 +273,6 @@ private:
     QPrinter m_printer{QPrinter::HighResolution};
     QString m_popupHelpFile;
     bool m_started = false;
-    bool m_themeFlag = false;   // a theme is being applied
     bool m_tileGridOpen = false;
     bool m_showingDocument = false;
     bool m_sizeCleared = false; // no size entry checked since the last open stopped at the size
@@ -281,4 +284,8 @@ private:
     QShortcut *m_gridEscape = nullptr;
     bool m_effectsPanelOpen = false;
     bool m_changingList = false; // the program, not the user, changes the item list
+    // The theme commands, and what they see of the window.
+    friend class TrackcardThemeWindow;
+    std::unique_ptr<ThemeWindow> m_themeWindow;
+    std::unique_ptr<ThemeCommands> m_theme;
 };

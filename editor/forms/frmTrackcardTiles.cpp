@@ -6,8 +6,10 @@
 #include "CardPreview.h"
 #include "Colors.h"
 #include "Prompter.h"
+#include "ThemeCommands.h"
 #include "ThemeSettings.h"
 #include "TileWidgets.h"
+#include "Twips.h"
 #include "frmITV.h"
 
 #include <QApplication>
@@ -24,10 +26,7 @@
 #include <QSlider>
 
 namespace {
-constexpr int px(int twips)
-{
-    return twips / frmTrackcard::TwipsPerPixel;
-}
+using Twips::px;
 
 // Reports the mouse button releases of a control.
 class ReleaseWatcher : public QObject
@@ -64,6 +63,49 @@ QLabel *colouredLabel(QWidget *parent, const QString &text, QRect geometry, cons
     return label;
 }
 } // namespace
+
+// What the theme commands see of the window.
+class TrackcardThemeWindow : public ThemeWindow
+{
+public:
+    explicit TrackcardThemeWindow(frmTrackcard &window) : w(window) {}
+
+    Theme shownLook() const override
+    {
+        Theme t;
+        t.fontName = w.lblDumDum[0]->font().family();
+        t.bold = w.mnuBold->isChecked();
+        t.italic = w.mnuItalic->isChecked();
+        t.underline = w.mnuUnderline->isChecked();
+        const int size = w.checkedFontSize();
+        t.fontSize = size == 0 ? 25 : size;
+        t.fontColor = w.WLColor->property("colorNumber").toInt();
+        t.backgroundColor = w.WLcmdbackColor->property("colorNumber").toInt();
+        t.showLastItemMarker = w.mnuShowMarker->isChecked();
+        t.showSplitLine = w.mnuShowSplit->isChecked();
+        t.leftOffset = w.HScroll1->value();
+        t.verticalSpacing = w.VScroll2->value();
+        t.addBackground = w.WLChkBI5->isChecked();
+        return t;
+    }
+    void beforeThemeFields() override { w.m_sizeCleared = false; }
+    void showLastItemMarker(bool shown) override
+    {
+        w.mnuShowMarker->setChecked(shown);
+        w.picScalPre->setMarkerVisible(shown);
+    }
+    void setAddBackground(bool on) override
+    {
+        w.WLChkBI5->setChecked(on);
+        w.picTDBlit->setVisible(on);
+    }
+    void tileChanged() override { w.refreshTileBox(); }
+    void searchFont(const QString &faceName) override { w.Text1->setText(faceName); }
+    void redrawPreview() override { w.redrawPreview(); }
+
+private:
+    frmTrackcard &w;
+};
 
 // --- building --------------------------------------------------------------------------
 
@@ -150,6 +192,9 @@ void frmTrackcard::buildTileControls()
 
 void frmTrackcard::connectTileControls()
 {
+    m_themeWindow = std::make_unique<TrackcardThemeWindow>(*this);
+    m_theme = std::make_unique<ThemeCommands>(m_ctx.settings, m_ctx.folder, m_document, m_tiles,
+                                              *m_themeWindow);
     connect(mnuSetTheme, &QAction::triggered, this, &frmTrackcard::setAsDefaultTheme);
     connect(mnuApplyTheme, &QAction::triggered, this, &frmTrackcard::mnuApplyTheme_Click);
 
@@ -222,69 +267,17 @@ void frmTrackcard::refreshTileBox()
 
 void frmTrackcard::setAsDefaultTheme()
 {
-    Theme t;
-    t.fontName = lblDumDum[0]->font().family();
-    t.bold = mnuBold->isChecked();
-    t.italic = mnuItalic->isChecked();
-    t.underline = mnuUnderline->isChecked();
-    const int size = checkedFontSize();
-    t.fontSize = size == 0 ? 25 : size;
-    t.fontColor = WLColor->property("colorNumber").toInt();
-    t.backgroundColor = WLcmdbackColor->property("colorNumber").toInt();
-    t.showLastItemMarker = mnuShowMarker->isChecked();
-    t.showSplitLine = mnuShowSplit->isChecked();
-    t.leftOffset = HScroll1->value();
-    t.verticalSpacing = VScroll2->value();
-    t.addBackground = WLChkBI5->isChecked();
-    t.tileNumber = m_tiles.number();
-    t.tileSource = m_tiles.source();
-    writeTheme(m_ctx.settings, t);
+    m_theme->setAsDefaultTheme();
 }
 
 void frmTrackcard::applyTheme()
 {
-    // Nothing below marks the document changed or redraws the preview.
-    m_document.setLoading(true);
-    m_themeFlag = true;
-    const Theme t = readTheme(m_ctx.settings);
-
-    TableListDocument d = m_document.fields();
-    d.bold = t.bold;
-    d.italic = t.italic;
-    d.underline = t.underline;
-    d.fontSize = t.fontSize;
-    d.fontColor = t.fontColor;
-    d.backgroundColor = t.backgroundColor;
-    d.showSplitLine = t.showSplitLine;
-    d.leftOffset = t.leftOffset;
-    d.verticalSpacing = t.verticalSpacing;
-    m_sizeCleared = false; // the theme checks its size entry again
-    m_document.replace(d); // the controls and the sample follow the document
-
-    mnuShowMarker->setChecked(t.showLastItemMarker);
-    picScalPre->setMarkerVisible(t.showLastItemMarker);
-    WLChkBI5->setChecked(t.addBackground);
-    picTDBlit->setVisible(t.addBackground);
-    m_tiles.setNumber(t.tileNumber);
-    const Tiles::ChosenTile tile = Tiles::themeTile(t, m_ctx.folder);
-    if (!tile.picture.isNull()) { // a tile that cannot be read leaves the previous one
-        m_tiles.setPicture(tile.picture);
-        m_tiles.setSource(tile.source);
-    }
-    refreshTileBox();
-
-    // The font name goes into the search box as if typed: the font list selects the
-    // first font that begins with it (a name the box holds already selects nothing anew).
-    m_document.setLoading(false);
-    Text1->setText(t.fontName);
-    m_themeFlag = false;
+    m_theme->applyTheme();
 }
 
 void frmTrackcard::mnuApplyTheme_Click()
 {
-    applyTheme();
-    redrawPreview();
-    m_document.setPRJ_CHANGE(true);
+    m_theme->mnuApplyTheme_Click();
 }
 
 // --- the tile grid ---------------------------------------------------------------------

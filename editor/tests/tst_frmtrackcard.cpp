@@ -92,8 +92,33 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(f.dir.filePath("CaseProjects")).isDir());
         QVERIFY(QFileInfo(f.dir.filePath("Pictures")).isDir());
         QCOMPARE(f.window.popupHelpFile(), QString("C:\\Trayline\\TLHIm.chm::/CWpops.txt"));
+    }
 
-        QTest::keyRelease(&f.window, Qt::Key_F1);
+    // F1 pressed on any control of the window asks for the window's help topic, once.
+    void f1AsksForHelpFromEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("font search box") << "Text1";
+        QTest::newRow("font list") << "List2";
+        QTest::newRow("item list") << "List1";
+        QTest::newRow("entry box") << "WLText1";
+        QTest::newRow("Add") << "WLcmdAdd";
+    }
+    void f1AsksForHelpFromEveryControl()
+    {
+        QFETCH(QString, control);
+        WindowFixture f;
+        f.settings.SaveSuiteSetting("CColors", "dfHlpF", "C:\\Trayline\\TLHelp.chm");
+        f.start({"One"});
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto *widget = f.window.findChild<QWidget *>(control);
+        QVERIFY(widget);
+        widget->setFocus();
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QTest::keyPress(widget, Qt::Key_F1);
+        QCOMPARE(f.help.requests.size(), 1);
+        QTest::keyRelease(widget, Qt::Key_F1);
         QCOMPARE(f.help.requests.size(), 1);
         QCOMPARE(f.help.requests[0].target, QString("C:\\Trayline\\TLHIm.chm>CWPANE"));
         QCOMPARE(f.help.requests[0].context, 21034);
@@ -146,6 +171,9 @@ private Q_SLOTS:
     void moveKeepsWhatTheUserTyped_data();
     void moveKeepsWhatTheUserTyped();
     void focusStaysInTheEditPanel();
+    void panelButtonsTakeARealPressAndRelease_data();
+    void panelButtonsTakeARealPressAndRelease();
+    void tabOntoRemoveThenSpace();
     void horizontalScrollRange();
     void menuBarFrameAndMenus();
     void previewAndPrintFromTheWindow();
@@ -534,6 +562,79 @@ void tst_frmTrackcard::focusStaysInTheEditPanel()
     w.List2->setFocus();
     QTest::qWait(20);
     QCOMPARE(QApplication::focusWidget(), w.List2);
+}
+
+// A press, a pause and a release, as a user clicks: the focus rule must not take the
+// focus from the pressed button before the release clicks it.
+void tst_frmTrackcard::panelButtonsTakeARealPressAndRelease_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("editBox");
+    QTest::addColumn<bool>("panelOpen");
+    QTest::newRow("Update") << 0 << QStringList{"One", "edited"} << "edited" << false;
+    QTest::newRow("Cancel") << 1 << QStringList{"One", "Two"} << "edited" << false;
+    QTest::newRow("Clear") << 2 << QStringList{"One", "Two"} << "" << true;
+    QTest::newRow("Remove") << 3 << QStringList{"One"} << "edited" << false;
+}
+
+void tst_frmTrackcard::panelButtonsTakeARealPressAndRelease()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, items);
+    QFETCH(QString, editBox);
+    QFETCH(bool, panelOpen);
+    WindowFixture f;
+    f.start({"One", "Two"});
+    auto &w = f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.selectRows({1}, 1);
+    auto pressAndRelease = [](QWidget *target) {
+        QTest::mousePress(target, Qt::LeftButton);
+        QTest::qWait(100);
+        QTest::mouseRelease(target, Qt::LeftButton);
+    };
+    pressAndRelease(w.WLcmdPrint[4]); // Edit
+    QVERIFY(w.editPanelOpen());
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtEditItem);
+    w.txtEditItem->setPlainText("edited");
+
+    pressAndRelease(w.cmdEditItem[button]);
+    QCOMPARE(f.items(), items);
+    QCOMPARE(w.txtEditItem->toPlainText(), editBox);
+    QCOMPARE(w.editPanelOpen(), panelOpen);
+}
+
+void tst_frmTrackcard::tabOntoRemoveThenSpace()
+{
+    WindowFixture f;
+    f.start({"One", "Two"});
+    auto &w = f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.selectRows({0}, 0);
+    w.WLcmdPrint[4]->click(); // Edit: the panel's buttons are tab stops
+    QCOMPARE(QApplication::focusWidget(), w.txtEditItem);
+    auto tabTo = [&](QPushButton *target) {
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), target);
+    };
+    tabTo(w.cmdEditItem[3]);
+    // Leaving "Remove" by the keyboard, forward out of the panel or back to "Clear", brings
+    // the focus back to the edit box.
+    QTest::keyClick(w.cmdEditItem[3], Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtEditItem);
+    tabTo(w.cmdEditItem[3]);
+    QTest::keyClick(w.cmdEditItem[3], Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtEditItem);
+
+    tabTo(w.cmdEditItem[3]);
+    QTest::keyClick(w.cmdEditItem[3], Qt::Key_Space);
+    QCOMPARE(f.items(), QStringList{"Two"});
+    QVERIFY(!w.editPanelOpen());
 }
 
 void tst_frmTrackcard::horizontalScrollRange()

@@ -1,8 +1,60 @@
+#include "BackgroundTiles.h"
+#include "EditorDocument.h"
+#include "FontList.h"
 #include "SuiteSettings.h"
+#include "ThemeCommands.h"
 #include "ThemeSettings.h"
+#include "TileBench.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// The window as the theme commands see it: what it shows, and each call with the
+// document's loading flag and the theme flag at that moment.
+struct RecordingThemeWindow : ThemeWindow
+{
+    const EditorDocument *document = nullptr;
+    const ThemeCommands *commands = nullptr;
+    Theme look;
+    QStringList calls;
+
+    void record(const QString &call)
+    {
+        calls << QStringLiteral("%1 loading=%2 theme=%3")
+                     .arg(call)
+                     .arg(document->isLoading())
+                     .arg(commands->applying());
+    }
+    Theme shownLook() const override { return look; }
+    void beforeThemeFields() override { record("beforeThemeFields"); }
+    void showLastItemMarker(bool shown) override { record(QStringLiteral("marker %1").arg(shown)); }
+    void setAddBackground(bool on) override { record(QStringLiteral("addBackground %1").arg(on)); }
+    void tileChanged() override { record("tileChanged"); }
+    void searchFont(const QString &faceName) override { record("searchFont " + faceName); }
+    void redrawPreview() override { record("redraw"); }
+};
+
+struct ThemeDesk
+{
+    QTemporaryDir dir;
+    SuiteSettings settings{dir.filePath("Trayline.ini")};
+    EditorDocument document;
+    TileBench tiles{InstallFolder(dir.path())};
+    RecordingThemeWindow window;
+    ThemeCommands commands{settings, InstallFolder(dir.path()), document, tiles, window};
+
+    ThemeDesk()
+    {
+        window.document = &document;
+        window.commands = &commands;
+    }
+    void store(const char *key, const char *value)
+    {
+        settings.SaveSuiteSetting("CColors", key, value);
+    }
+};
+} // namespace
 
 class tst_ThemeSettings : public QObject
 {
@@ -183,6 +235,83 @@ private Q_SLOTS:
         QVERIFY(writeTheme(settings, t));
         QCOMPARE(settings.GetSuiteSetting("CColors", "ISL5"), QString("25"));
         QCOMPARE(readTheme(settings).fontSize, 8);
+    }
+
+    void applyingTheThemeRunsItsStepsInOrder()
+    {
+        ThemeDesk desk;
+        desk.store("ISL1", "Liberation Mono");
+        desk.store("ISL2", "True");
+        desk.store("ISL5", "14");
+        desk.store("ISL6", "255");
+        desk.store("ISL8", "False");
+        desk.store("ISL10", "450");
+        desk.store("ISL12", "1");
+        desk.store("ISL13", "137");
+        desk.store("ISL14", "1"); // no DILT.itl: the built-in tile 137
+        desk.document.edit([](TableListDocument &d) { d.items = {"One"}; });
+        desk.document.setPRJ_CHANGE(false);
+        int fieldsShown = 0;
+        QObject::connect(&desk.document, &EditorDocument::fieldsChanged, [&] {
+            QVERIFY(desk.document.isLoading() && desk.commands.applying());
+            ++fieldsShown;
+        });
+
+        desk.commands.applyTheme();
+        QCOMPARE(desk.window.calls,
+                 (QStringList{"beforeThemeFields loading=1 theme=1", "marker 0 loading=1 theme=1",
+                              "addBackground 1 loading=1 theme=1", "tileChanged loading=1 theme=1",
+                              "searchFont Liberation Mono loading=0 theme=1"}));
+        QCOMPARE(fieldsShown, 1);
+        QVERIFY(!desk.commands.applying() && !desk.document.isLoading());
+        QVERIFY(!desk.document.PRJ_CHANGE());
+        const TableListDocument &d = desk.document.fields();
+        QVERIFY(d.bold && !d.italic);
+        QCOMPARE(d.fontSize, 14);
+        QCOMPARE(d.fontColor, 255);
+        QCOMPARE(d.leftOffset, 450);
+        QCOMPARE(d.items, QStringList{"One"}); // the theme leaves the items alone
+        QCOMPARE(desk.tiles.number(), 137);
+        QCOMPARE(desk.tiles.source(), TileSource::BuiltIn);
+        QCOMPARE(desk.tiles.picture().convertToFormat(QImage::Format_RGB32),
+                 Tiles::builtIn(137).convertToFormat(QImage::Format_RGB32));
+
+        // "Apply theme" marks the document changed and redraws, even when nothing differs.
+        desk.window.calls.clear();
+        desk.commands.mnuApplyTheme_Click();
+        QCOMPARE(desk.window.calls.last(), QString("redraw loading=0 theme=0"));
+        QVERIFY(desk.document.PRJ_CHANGE());
+    }
+
+    void setAsDefaultThemeWritesWhatTheWindowShows()
+    {
+        ThemeDesk desk;
+        desk.window.look.fontName = "DejaVu Serif";
+        desk.window.look.italic = true;
+        desk.window.look.fontSize = 25; // no size checked: written as found
+        desk.window.look.verticalSpacing = 90;
+        desk.window.look.tileNumber = 150; // the tile comes from the bench, not the window
+        desk.tiles.setNumber(121);
+        desk.tiles.setSource(TileSource::DefaultFile);
+        desk.document.setPRJ_CHANGE(false);
+        QVERIFY(desk.commands.setAsDefaultTheme());
+        QVERIFY(desk.window.calls.isEmpty());
+        QVERIFY(!desk.document.PRJ_CHANGE());
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL1"), QString("DejaVu Serif"));
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL3"), QString("True"));
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL5"), QString("25"));
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL11"), QString("90"));
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL13"), QString("121"));
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL14"), QString("1"));
+    }
+
+    void fontListSortsIgnoringCase()
+    {
+        const QString withNul = QStringLiteral("DejaVu Sans") + QChar(0) + QStringLiteral("Book");
+        QCOMPARE(FontList::entries({"arial", "Zapf Dingbats", "bitstream Vera", "Arial", withNul,
+                                    "DejaVu Sans", "Andale Mono", "cmr10"}),
+                 (QStringList{"Andale Mono", "Arial", "arial", "bitstream Vera", "cmr10",
+                              "DejaVu Sans", "Zapf Dingbats"}));
     }
 
     void viewerSettings()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -463,7 +465,11 @@ private Q_SLOTS:
             QCOMPARE(viewer.progressShown(), 5);
             QCOMPARE(viewer.imgT[1]->property("path").toString(), desk.pictures("B.itl"));
             QVERIFY(viewer.ckCls->isChecked() && viewer.ckCls->isEnabled());
-            QTest::keyRelease(&viewer, Qt::Key_F1);
+            // F1 on a control of the viewer asks for its help topic.
+            QVERIFY(QTest::qWaitForWindowActive(&viewer));
+            viewer.ckCls->setFocus();
+            QTest::keyClick(viewer.ckCls, Qt::Key_F1);
+            QCOMPARE(desk.help.requests.size(), 1);
             QCOMPARE(desk.help.requests.last().context, 21035);
             // A click takes the tile, stores it as DILT.itl and closes the viewer.
             QTest::mouseClick(viewer.imgT[1], Qt::LeftButton);
@@ -534,6 +540,53 @@ private Q_SLOTS:
         QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL17"), QString::number(400 * 15));
         QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL18"), QString::number(300 * 15));
         QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL19"), QString("0"));
+    }
+
+    // Stored places and sizes written by hand or left by a larger screen: the viewer opens
+    // within the screen, at least at its minimum size, and keeps that when it closes.
+    void tileViewerStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // ISL15 to ISL18
+        QTest::newRow("normal") << QStringList{"1500", "750", "3390", "3105"};
+        QTest::newRow("zero") << QStringList{"0", "0", "0", "0"};
+        QTest::newRow("negative") << QStringList{"-4500", "-3000", "-3390", "-1"};
+        QTest::newRow("huge size") << QStringList{"0", "0", "999999999", "999999999"};
+        QTest::newRow("off screen") << QStringList{"300000", "0", "3390", "3105"};
+        QTest::newRow("far off screen, huge")
+            << QStringList{"-999999999", "999999999", "999999999", "999999999"};
+    }
+    void tileViewerStaysOnTheScreen()
+    {
+        QFETCH(QStringList, stored);
+        Desk desk;
+        QDir().mkpath(desk.pictures());
+        for (int i = 0; i < 4; ++i)
+            desk.theme(QStringLiteral("ISL%1").arg(15 + i), stored[i]);
+        TileViewerContext context{InstallFolder(desk.dir.path()), desk.settings, desk.help,
+                                  [] { return false; },
+                                  [](const QString &) { return TileBench::ViewerChoice::Ignored; }};
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect shown;
+        {
+            frmITV viewer(context);
+            viewer.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            shown = viewer.geometry();
+            const QRect frame = viewer.frameGeometry();
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(frame.x())
+                                                            .arg(frame.y())
+                                                            .arg(frame.width())
+                                                            .arg(frame.height())));
+            QVERIFY(shown.width() >= 186 && shown.height() >= 127);
+            if (QTest::currentDataTag() == QLatin1String("normal")) {
+                QCOMPARE(viewer.pos(), QPoint(100, 50));
+                QCOMPARE(viewer.size(), QSize(226, 207));
+            }
+            viewer.close();
+        }
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL17").toInt() / 15, shown.width());
+        QCOMPARE(desk.settings.GetSuiteSetting("CColors", "ISL18").toInt() / 15, shown.height());
     }
 
     // A user picks a built-in tile, alters it with every effect, applies it, prints the

@@ -1,7 +1,10 @@
 // The theme table's settings values: any stored text for any key reads as an accepted
 // value (the key's default when it is not one), and an accepted value reads as itself.
+// The tile viewer's place and size (ISL15 to ISL18, the input split at '|') always give a
+// window at least of the minimum size that lies within one of the screens.
 #include "FuzzCheck.h"
 #include "ThemeSettings.h"
+#include "TileViewerRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +31,34 @@ bool looksAccepted(const Key &key, const QString &value)
     }
     return false;
 }
+
+// The screens' available areas the viewer may meet: one screen, two side by side with the
+// primary on the right, and one smaller than the viewer's minimum.
+const QList<QRect> kScreens[] = {
+    {QRect(0, 0, 1920, 1040)},
+    {QRect(0, 0, 1280, 1024), QRect(-1920, -300, 1920, 1080)},
+    {QRect(0, 0, 100, 100)},
+};
+
+void checkViewerGeometry(const QStringList &parts, const QList<QRect> &screens)
+{
+    const Key geometry[] = {ISL15, ISL16, ISL17, ISL18};
+    int v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = int(accepted(geometry[i], parts.value(i)).toLongLong());
+    const QRect placed =
+        tileViewerGeometry(TileViewerSettings{v[0], v[1], v[2], v[3], false}, screens);
+    const QSize minimum = TileViewer::MinimumSize;
+    FUZZ_CHECK(placed.width() >= minimum.width() && placed.height() >= minimum.height());
+    bool onScreen = false;
+    for (const QRect &screen : screens) {
+        if (screen.width() >= minimum.width() && screen.height() >= minimum.height())
+            onScreen = onScreen || screen.contains(placed);
+        else // a screen smaller than the minimum holds the window at its top left
+            onScreen = onScreen || placed.topLeft() == screen.topLeft();
+    }
+    FUZZ_CHECK(onScreen);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -43,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                key.accepts != Accepts::AnyText);
     FUZZ_CHECK(accepted(key, value) == value);
     FUZZ_CHECK(accepted(key, std::nullopt) == QLatin1String(key.defaultText));
+    checkViewerGeometry(stored.split(QLatin1Char('|')), kScreens[data[0] % std::size(kScreens)]);
     return 0;
 }

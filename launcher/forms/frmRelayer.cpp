@@ -1,13 +1,15 @@
 #include "frmRelayer.h"
 
+#include "Twips.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
 namespace {
-constexpr int kWidth = 7200 / 15;  // pixels
-constexpr int kHeight = 1500 / 15; // pixels
+constexpr int kWidth = Twips::px(7200);  // pixels
+constexpr int kHeight = Twips::px(1500); // pixels
 } // namespace
 
 frmRelayer::frmRelayer(Relayer &relayer, QPixmap background, QPixmap updatePicture, QWidget *parent)

@@ -5,7 +5,9 @@
 //   xvfb-run -a bench_startup [repetitions]                    (a real X server)
 //
 // Prints the median and the fastest start of each in milliseconds, and their ratio.
-// Each run gets an empty settings folder of its own.
+// Each run gets an empty settings folder of its own. The editor starts in an installation
+// folder made here: the main program's file and the sound cues of this program's folder
+// (ASounds), so that its start-up rules pass and its first sound is played as in use.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +21,7 @@
 #include <vector>
 
 namespace {
-double startOnce(const QString &program)
+double startOnce(const QString &program, const QStringList &arguments)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,7 +37,7 @@ double startOnce(const QString &program)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    p.start(program, {});
+    p.start(program, arguments);
     while (!p.canReadLine() && p.state() != QProcess::NotRunning)
         p.waitForReadyRead(20000);
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -53,14 +55,27 @@ struct Figures
     double median, fastest;
 };
 
-Figures measure(const QString &program, int repetitions)
+Figures measure(const QString &program, const QStringList &arguments, int repetitions)
 {
-    startOnce(program); // warm the file cache
+    startOnce(program, arguments); // warm the file cache
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i)
-        times.push_back(startOnce(program));
+        times.push_back(startOnce(program, arguments));
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.front()};
+}
+
+// An installation folder for the editor: "Trayline.exe" and a copy of the sound cues.
+bool makeInstallFolder(const QString &path)
+{
+    QFile mainProgram(path + QStringLiteral("/Trayline.exe"));
+    if (!mainProgram.open(QIODevice::WriteOnly))
+        return false;
+    const QDir sounds(QCoreApplication::applicationDirPath() + QStringLiteral("/ASounds"));
+    QDir().mkpath(path + QStringLiteral("/ASounds"));
+    for (const QString &name : sounds.entryList(QDir::Files))
+        QFile::copy(sounds.filePath(name), path + QStringLiteral("/ASounds/") + name);
+    return true;
 }
 } // namespace
 
@@ -68,8 +83,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const Figures editor = measure(QStringLiteral(EDITOR_START), repetitions);
-    const Figures minimal = measure(QStringLiteral(MINIMAL_WINDOW), repetitions);
+    QTemporaryDir install;
+    if (!install.isValid() || !makeInstallFolder(install.path())) {
+        std::fprintf(stderr, "cannot make an installation folder\n");
+        return 1;
+    }
+    const Figures editor = measure(QStringLiteral(EDITOR_START), {install.path()}, repetitions);
+    const Figures minimal = measure(QStringLiteral(MINIMAL_WINDOW), {}, repetitions);
     std::printf("%-28s %10s %10s\n", "start to first paint", "median ms", "fastest ms");
     std::printf("%-28s %10.1f %10.1f\n", "editor (frmTrackcard)", editor.median, editor.fastest);
     std::printf("%-28s %10.1f %10.1f\n", "minimal Qt window", minimal.median, minimal.fastest);

@@ -996,13 +996,20 @@ void frmTrackcard::showScrollRange()
 
 // --- buttons, keys, window -----------------------------------------------------------
 
+QPrinter &frmTrackcard::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void frmTrackcard::WLcmdPrint_Click(int index)
 {
     if (m_tileGridOpen)
         return;
     if (index == 0) {
         // The printer set-up dialog comes first, without the busy pointer.
-        m_card->jWalKList(1, &m_printer);
+        m_card->jWalKList(1, &printer());
         return;
     }
     BusyPointer busy;
@@ -1059,7 +1066,19 @@ void frmTrackcard::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_firstShow && m_started) {
         m_firstShow = false;
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        // Played once the window is on screen: the sound output can take long to open.
+        m_soundAfterFirstPaint = true;
+    }
+}
+
+void frmTrackcard::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_soundAfterFirstPaint) {
+        m_soundAfterFirstPaint = false;
+        QTimer::singleShot(0, this, [this] {
+            m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        });
     }
 }
 

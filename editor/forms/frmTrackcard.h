@@ -82,8 +82,9 @@ public:
     EditorDocument &document() { return m_document; }
     DocumentCommands &commands() { return *m_commands; }
     CardRenderer &card() { return *m_card; }
-    // The printer the "Print" button prints on (set up by the printer dialog).
-    QPrinter &printer() { return m_printer; }
+    // The printer the "Print" button prints on (set up by the printer dialog). Made on
+    // first use: finding the printers is slow and the window's start does not need them.
+    QPrinter &printer();
     // The background tile (picTDBlit's picture, always its 40 x 40 pixels).
     QImage tilePicture() const { return m_tiles.picture(); }
     void setTilePicture(const QImage &tile);
@@ -225,6 +226,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -270,7 +272,7 @@ private:
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
     CardRenderer *m_card = nullptr;
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> m_printer;
     QString m_popupHelpFile;
     bool m_started = false;
     bool m_tileGridOpen = false;
@@ -278,6 +280,7 @@ private:
     bool m_sizeCleared = false; // no size entry checked since the last open stopped at the size
     int m_previewRedraws = 0;
     bool m_firstShow = true;
+    bool m_soundAfterFirstPaint = false; // the first show's sound waits for the first frame
     bool m_editPanelOpen = false;
     std::function<void(frmTrackcard &)> m_openCdDialog;
     std::function<void(frmITV &)> m_tileViewerHook;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,16 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() < 5000);
         if (QMediaDevices::defaultAudioOutput().isNull())
             QCOMPARE(r, 0);
+        else
+            QCOMPARE(r, 1);
+    }
+
+    void soundOutputModuleSitsBesideTheProgram()
+    {
+        // The player loads its output at the first sound; a module that is missing or
+        // cannot be loaded would silence every program.
+        QLibrary module(QCoreApplication::applicationDirPath() + "/libSuiteSoundOutput.so");
+        QVERIFY2(module.resolve("suiteMakeSoundOutput"), qPrintable(module.errorString()));
     }
 
     void helpViewerCommand()

@@ -2,12 +2,12 @@
 
 #include "EventSounds.h"
 
-#include <QSoundEffect>
-
 #include <memory>
 
 // Plays wave files on the desktop's default audio output. Without an output nothing
-// plays and nothing waits.
+// plays and nothing waits. The output (Qt Multimedia) sits in the module
+// libSuiteSoundOutput.so beside the program and is loaded at the first sound; without the
+// module nothing plays.
 class QtSoundPlayer : public SoundPlayer
 {
 public:
@@ -16,5 +16,6 @@ public:
     int play(const QString &waveFile, bool wait) override;
 
 private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    bool m_loaded = false;
+    std::unique_ptr<SoundPlayer> m_output;
 };

@@ -21,12 +21,11 @@ struct WriteResult
     bool diskFull = false;      // the write stopped for lack of space or a file-size limit
 };
 
-WriteResult writeWholeFile(const QString &path, const QByteArray &bytes);
-
 // Every byte is written and flushed before the temporary file replaces the target; a
 // write that stops short (a full disk, a file-size limit) fails at the write step. The
 // first call makes the process ignore SIGXFSZ, so that a file-size limit fails the write
 // instead of ending the program.
+WriteResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
 struct ReadResult
 {

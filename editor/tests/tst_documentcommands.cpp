@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 const QByteArray kTwoItems = "\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n10\r\n100\r\n0\r\n"
                              "0\r\n16777215\r\n\"One\"\r\n\"Two\"\r\n";
@@ -316,6 +318,24 @@ private Q_SLOTS:
         QCOMPARE(f.player.names(), QStringList{"opened.wav"});
         QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()), DocumentCommands::SaveOutcome::Cancelled);
         QCOMPARE(readFile(f.path("prev.crdx")), kTwoItems);
+    }
+
+    // A named pipe chosen in the open dialog is not waited for: reading stops at record 1.
+    void openOfANamedPipeStopsAtRecord1()
+    {
+        Fixture f;
+        QVERIFY(::mkfifo(QFile::encodeName(f.path("pipe.crdx")).constData(), 0600) == 0);
+        f.editItems({"keep"});
+        f.doc.setPRJ_CHANGE(false);
+        QSignalSpy opened(&f.commands, &DocumentCommands::documentOpened);
+        f.dialogs.files = {f.path("pipe.crdx")};
+        QVERIFY(f.commands.OpenDocument());
+        const auto result = opened.first().first().value<Crdx::ReadResult>();
+        QCOMPARE(result.failedRecord, 1);
+        QCOMPARE(result.reason, QString("not a regular file"));
+        QVERIFY(f.doc.fields().items.isEmpty());
+        QCOMPARE(f.doc.DocumentPath(), QString());
+        QVERIFY(!f.doc.isLoading());
     }
 
     void newEmptiesTheListAndKeepsTheLook()

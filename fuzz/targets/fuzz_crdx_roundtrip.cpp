@@ -1,9 +1,8 @@
 // Write, then read: every document the writer accepts reads back as the same document,
 // and a document it refuses holds a text the file cannot: a double quote or a character
 // Windows-1252 lacks. The document is made from the input: its texts are drawn from all
-// of Unicode (lone surrogates included), half of the characters from Windows-1252 so
-// that many documents are written; its numbers anything (the writer keeps them in their
-// ranges).
+// of Unicode (lone surrogates included); most texts keep to Windows-1252, so that many
+// documents are written; its numbers anything (the writer keeps them in their ranges).
 #include "Cp1252.h"
 #include "CrdxFormat.h"
 #include "FuzzCheck.h"
@@ -15,11 +14,13 @@
 namespace {
 QString textFrom(FuzzedDataProvider &in)
 {
+    // One text in eight may hold any character, half of its characters then from Windows-1252.
+    const bool anyCharacter = in.ConsumeIntegralInRange(0, 7) == 0;
     const auto length = in.ConsumeIntegralInRange<int>(0, 80);
     QString text;
     for (int i = 0; i < length && in.remaining_bytes() > 0; ++i) {
         char32_t c = 0;
-        if (in.ConsumeBool())
+        if (!anyCharacter || in.ConsumeBool())
             c = Cp1252::decode(QByteArray(1, char(in.ConsumeIntegral<uint8_t>()))).at(0).unicode();
         else
             c = in.ConsumeIntegralInRange<char32_t>(0, 0x10FFFF);

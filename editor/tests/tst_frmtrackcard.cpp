@@ -9,16 +9,17 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QToolButton>
-#include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 struct WindowFixture
 {
@@ -509,6 +510,18 @@ void tst_frmTrackcard::horizontalScrollRange()
     f.selectRows({2}, 2);
     w.mnuRemove->trigger();
     QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05"));
+    // Items are as high as the style makes them, by their number of lines.
+    w.appendItem("Three\nlines\nhere");
+    QStyleOptionViewItem option;
+    option.initFrom(w.List1);
+    option.font = w.List1->font();
+    option.widget = w.List1;
+    QStyledItemDelegate style;
+    for (int row = 0; row < w.List1->count(); ++row) {
+        const QModelIndex index = w.List1->model()->index(row, 0);
+        QCOMPARE(w.List1->itemDelegate()->sizeHint(option, index).height(),
+                 style.sizeHint(option, index).height());
+    }
     w.WLcmdPrint[3]->click(); // New
     QCOMPARE(w.List1->horizontalExtent(), width(""));
 }

@@ -165,8 +165,11 @@ void ItemListBox::mousePressEvent(QMouseEvent *event)
 // --- the window --------------------------------------------------------------------
 
 frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
-    : QWidget(parent), m_ctx(context), m_tiles(context.folder),
-      m_list([this](const QString &text) { return QFontMetricsF(font()).horizontalAdvance(text); })
+    : QWidget(parent), m_ctx(context), m_tiles(context.folder), m_list([this](const QString &text) {
+          if (!m_textWidth || m_textWidth->font() != font())
+              m_textWidth.emplace(font());
+          return (*m_textWidth)(text);
+      })
 {
     setObjectName(QStringLiteral("frmTrackcard"));
     setWindowTitle(QStringLiteral("Cardwright"));

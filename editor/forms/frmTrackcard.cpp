@@ -99,7 +99,7 @@ const char *const kHelpRemoveSeveral = "You have multible items selected from th
 namespace {
 // The size of an item from its number of lines and the list's scroll range, so that
 // laying out thousands of items measures no text: as high as the style makes an item of
-// that many lines, as wide as the widest item (so no item is cut short) or the list.
+// that many lines, as wide as the widest item (so no item is cut short).
 class ItemListDelegate : public QStyledItemDelegate
 {
 public:
@@ -127,8 +127,7 @@ public:
             m_lineHeight = std::max(1, h2 - h1);
             m_margin = h1 - m_lineHeight;
         }
-        const int width = std::max(m_list->horizontalExtent() + 16, m_list->viewport()->width());
-        return {width, m_margin + lines * m_lineHeight};
+        return {m_list->horizontalExtent() + 16, m_margin + lines * m_lineHeight};
     }
 
 private:

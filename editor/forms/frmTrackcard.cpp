@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -127,7 +128,7 @@ public:
             m_lineHeight = std::max(1, h2 - h1);
             m_margin = h1 - m_lineHeight;
         }
-        return {m_list->horizontalExtent() + 16, m_margin + lines * m_lineHeight};
+        return {m_list->horizontalExtent(), m_margin + lines * m_lineHeight};
     }
 
 private:
@@ -148,6 +149,10 @@ void ItemListBox::setHorizontalExtent(int pixels)
 
 void ItemListBox::updateGeometries()
 {
+    // Showing or hiding a scroll bar lays the list out again from inside this call.
+    if (m_inUpdateGeometries)
+        return;
+    const QScopedValueRollback guard(m_inUpdateGeometries, true);
     QListWidget::updateGeometries();
     // The list scrolls sideways over the range the window hands it.
     const int range = std::max(0, m_extent - viewport()->width());

@@ -59,6 +59,7 @@ protected:
 
 private:
     int m_extent = 0;
+    bool m_inUpdateGeometries = false;
 };
 
 // The editor's main window ("Cardwright").

@@ -464,6 +464,11 @@ void tst_frmTrackcard::moveKeepsWhatTheUserTyped()
     QCOMPARE(w.WLText1->toPlainText(), QString("Typed"));
     QCOMPARE(w.txtEditItem->toPlainText(), QString("Two"));
     QVERIFY(w.WLcmdPrint[4]->isEnabled());
+    // The shown list with an item wider than itself (its scroll bars come and go once).
+    w.appendItem("Title: \nTrack: 1    Length: 4:05 and a line much wider than the list box");
+    QTest::qWait(20);
+    QCOMPARE(w.List1->horizontalScrollBar()->maximum(),
+             w.List1->horizontalExtent() - w.List1->viewport()->width());
 }
 
 void tst_frmTrackcard::focusStaysInTheEditPanel()

@@ -2,6 +2,27 @@
 
 #include <cmath>
 
+TextWidthTable::TextWidthTable(const QFont &font) : m_font(font), m_metrics(font)
+{
+    for (int c = 0; c < 256; ++c)
+        m_advance[std::size_t(c)] = m_metrics.horizontalAdvance(QChar(c));
+}
+
+double TextWidthTable::operator()(const QString &text) const
+{
+    constexpr double tabStop = 80;
+    double x = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return m_metrics.horizontalAdvance(text);
+        if (c == QLatin1Char('\t'))
+            x = (std::floor(x / tabStop) + 1) * tabStop;
+        else
+            x += m_advance[c.unicode()];
+    }
+    return x;
+}
+
 int ItemListRules::widthOf(const QString &item) const
 {
     // An item of several lines is as wide as its widest line.

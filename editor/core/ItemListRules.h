@@ -2,9 +2,12 @@
 
 // Rules of the item list that do not depend on widgets.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -47,6 +50,22 @@ struct FileMenuState
         s.several = found >= 2;
         return s;
     }
+};
+
+// The width of a text in a font as the sum of its characters' advances (no kerning), a
+// tab reaching the next stop every 80 pixels: quick enough to measure thousands of items
+// as they are opened. A text with characters beyond Latin-1 is measured by the font.
+class TextWidthTable
+{
+public:
+    explicit TextWidthTable(const QFont &font);
+    const QFont &font() const { return m_font; }
+    double operator()(const QString &text) const;
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    std::array<double, 256> m_advance{};
 };
 
 // The item list's commands apart from the widgets that show it: the items (in list

@@ -25,10 +25,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -90,14 +92,62 @@ const char *const kHelpRemoveSeveral = "You have multible items selected from th
 
 // --- ItemListBox -------------------------------------------------------------------
 
+namespace {
+// The size of an item from its number of lines and the list's scroll range, so that
+// laying out thousands of items measures no text: as high as the style makes an item of
+// that many lines, as wide as the widest item (so no item is cut short).
+class ItemListDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ItemListDelegate(ItemListBox *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        if (option.font != m_font || m_lineHeight <= 0) {
+            // The style's own hint of a one-line and a two-line item gives the margin and
+            // the line height.
+            m_font = option.font;
+            QStyleOptionViewItem one = option;
+            initStyleOption(&one, index);
+            one.text = QStringLiteral("X");
+            QStyleOptionViewItem two = one;
+            two.text = QStringLiteral("X") + QChar(QChar::LineSeparator) + QStringLiteral("X");
+            const QWidget *w = option.widget;
+            const QStyle *style = w ? w->style() : QApplication::style();
+            const int h1 =
+                style->sizeFromContents(QStyle::CT_ItemViewItem, &one, QSize(), w).height();
+            const int h2 =
+                style->sizeFromContents(QStyle::CT_ItemViewItem, &two, QSize(), w).height();
+            m_lineHeight = std::max(1, h2 - h1);
+            m_margin = h1 - m_lineHeight;
+        }
+        return {m_list->horizontalExtent(), m_margin + lines * m_lineHeight};
+    }
+
+private:
+    ItemListBox *m_list;
+    mutable QFont m_font;
+    mutable int m_lineHeight = 0;
+    mutable int m_margin = 0;
+};
+} // namespace
+
 void ItemListBox::setHorizontalExtent(int pixels)
 {
     m_extent = pixels;
+    // The items are as wide as the range.
+    scheduleDelayedItemsLayout();
     updateGeometries();
 }
 
 void ItemListBox::updateGeometries()
 {
+    // Showing or hiding a scroll bar lays the list out again from inside this call.
+    if (m_inUpdateGeometries)
+        return;
+    const QScopedValueRollback guard(m_inUpdateGeometries, true);
     QListWidget::updateGeometries();
     // The list scrolls sideways over the range the window hands it.
     const int range = std::max(0, m_extent - viewport()->width());
@@ -115,8 +165,11 @@ void ItemListBox::mousePressEvent(QMouseEvent *event)
 // --- the window --------------------------------------------------------------------
 
 frmTrackcard::frmTrackcard(TrackcardContext context, QWidget *parent)
-    : QWidget(parent), m_ctx(context), m_tiles(context.folder),
-      m_list([this](const QString &text) { return QFontMetricsF(font()).horizontalAdvance(text); })
+    : QWidget(parent), m_ctx(context), m_tiles(context.folder), m_list([this](const QString &text) {
+          if (!m_textWidth || m_textWidth->font() != font())
+              m_textWidth.emplace(font());
+          return (*m_textWidth)(text);
+      })
 {
     setObjectName(QStringLiteral("frmTrackcard"));
     setWindowTitle(QStringLiteral("Cardwright"));
@@ -262,6 +315,7 @@ void frmTrackcard::buildControls()
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setGeometry(colA, 206, 318, 108);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    List1->setItemDelegate(new ItemListDelegate(List1));
     auto toolButton = [this](QToolButton *&b, const char *name, Qt::ArrowType arrow, int y) {
         b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));

@@ -64,6 +64,7 @@ protected:
 
 private:
     int m_extent = 0;
+    bool m_inUpdateGeometries = false;
 };
 
 // The editor's main window ("Cardwright").
@@ -269,6 +270,7 @@ private:
     TrackcardContext m_ctx;
     TileBench m_tiles;
     ItemListRules m_list; // the items as the list shows them, the edit index, the scroll range
+    std::optional<TextWidthTable> m_textWidth; // the window font's widths, made when first used
     EditorDocument m_document;
     DocumentCommands *m_commands = nullptr;
     CardRenderer *m_card = nullptr;

@@ -9,16 +9,17 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QToolButton>
-#include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 struct WindowFixture
 {
@@ -542,6 +543,11 @@ void tst_frmTrackcard::moveKeepsWhatTheUserTyped()
     QCOMPARE(w.WLText1->toPlainText(), QString("Typed"));
     QCOMPARE(w.txtEditItem->toPlainText(), QString("Two"));
     QVERIFY(w.WLcmdPrint[4]->isEnabled());
+    // The shown list with an item wider than itself (its scroll bars come and go once).
+    w.appendItem("Title: \nTrack: 1    Length: 4:05 and a line much wider than the list box");
+    QTest::qWait(20);
+    QCOMPARE(w.List1->horizontalScrollBar()->maximum(),
+             w.List1->horizontalExtent() - w.List1->viewport()->width());
 }
 
 void tst_frmTrackcard::focusStaysInTheEditPanel()
@@ -653,14 +659,38 @@ void tst_frmTrackcard::horizontalScrollRange()
     w.mnuRemove->trigger();
     QCOMPARE(w.List1->horizontalExtent(), width("short"));
     // An item of several lines is as wide as its widest line.
+    const int shortExtent = w.List1->horizontalExtent();
+    w.appendItem("Track: 12    Length: 4:05");
+    const int lineExtent = w.List1->horizontalExtent();
+    QVERIFY(lineExtent > shortExtent);
+    f.selectRows({1}, 1);
+    w.mnuRemove->trigger();
+    QCOMPARE(w.List1->horizontalExtent(), shortExtent);
     w.WLText1->setPlainText("Title: \r\nTrack: 12    Length: 4:05");
     w.WLcmdAdd->click();
-    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05"));
+    QCOMPARE(w.List1->horizontalExtent(), lineExtent);
     w.appendItem("A\nTrack: 12    Length: 4:05 and a longer end");
-    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05 and a longer end"));
+    QVERIFY(w.List1->horizontalExtent() > lineExtent);
     f.selectRows({2}, 2);
     w.mnuRemove->trigger();
-    QCOMPARE(w.List1->horizontalExtent(), width("Track: 12    Length: 4:05"));
+    QCOMPARE(w.List1->horizontalExtent(), lineExtent);
+    // Widths are the characters' advances; a tab reaches the next stop of 80 pixels, as
+    // the list box draws it; text beyond Latin-1 is measured by the font.
+    const TextWidthTable table(w.font());
+    for (const QString text : {"  x\ty", "  0123456789\t\t1", "  \u4EA4\u97FF\u66F2 \u2116 9"})
+        QCOMPARE(std::lround(table(text)), std::lround(fm.horizontalAdvance(text)));
+    // Items are as high as the style makes them, by their number of lines.
+    w.appendItem("Three\nlines\nhere");
+    QStyleOptionViewItem option;
+    option.initFrom(w.List1);
+    option.font = w.List1->font();
+    option.widget = w.List1;
+    QStyledItemDelegate style;
+    for (int row = 0; row < w.List1->count(); ++row) {
+        const QModelIndex index = w.List1->model()->index(row, 0);
+        QCOMPARE(w.List1->itemDelegate()->sizeHint(option, index).height(),
+                 style.sizeHint(option, index).height());
+    }
     w.WLcmdPrint[3]->click(); // New
     QCOMPARE(w.List1->horizontalExtent(), width(""));
 }

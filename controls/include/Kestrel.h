@@ -350,9 +350,9 @@ public:
         out << kEnd;
         return bytes;
     }
-    // False (and the store unchanged) when the bytes are not a saved store. Nothing read
-    // from the bytes sets aside more memory than the bytes could fill, so a damaged or
-    // hostile document cannot exhaust the host.
+    // False (and the store unchanged) when the bytes are not a saved store. Counts and
+    // lengths are never trusted beyond the bytes there are (a picture is held to the image
+    // reader's allocation limit), so a damaged or hostile document cannot exhaust the host.
     bool load(const QByteArray &bytes)
     {
         QDataStream in(bytes);

@@ -3,6 +3,8 @@
 #include "FileLayer.h"
 #include "FileRegistry.h"
 #include "FolderSnapshot.h"
+#include "Kestrel.h"
+#include "Registration.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +93,58 @@ private Q_SLOTS:
         FileRegistry reg(dir.filePath(hive));
         QCOMPARE(reg.createKey("Software"), RegistryStatus::Failed);
         QVERIFY(!reg.lastError().isEmpty());
+        const QStringList changed =
+            FolderSnapshot::differences(before, FolderSnapshot::of(dir.path()));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));
+    }
+
+    // The control library's registration and its removal are each one write of the hive.
+    void registrationIsOneWrite()
+    {
+        QTemporaryDir dir;
+        FileRegistry reg(dir.filePath("Trayline/Registry.json"));
+        StepFailer counter{{QStringLiteral("commit")}, 0};
+        FileLayer::setFaultHook(std::ref(counter));
+        QCOMPARE(Registration::registerServer(reg, "/opt/t/libKestrel.so"), Kestrel::Result::Ok);
+        QCOMPARE(counter.seen, 1);
+        QCOMPARE(Registration::unregisterServer(reg), Kestrel::Result::Ok);
+        QCOMPARE(counter.seen, 2);
+        QCOMPARE(Registration::unregisterServer(reg), Kestrel::Result::Ok); // nothing to write
+        QCOMPARE(counter.seen, 2);
+    }
+
+    // A registration or removal whose write fails at any step leaves the hive as it was:
+    // an earlier registration stays whole, and so do other programs' keys.
+    void failedRegistrationKeepsTheEarlierOne_data()
+    {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("unregister");
+        for (const bool unregister : {false, true}) {
+            const char *what = unregister ? "unregister" : "register again";
+            QTest::addRow("%s, create fails", what) << 1 << unregister;
+            QTest::addRow("%s, write fails", what) << 2 << unregister;
+            QTest::addRow("%s, replace fails", what) << 3 << unregister;
+        }
+    }
+    void failedRegistrationKeepsTheEarlierOne()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, unregister);
+        QTemporaryDir dir;
+        FileRegistry reg(dir.filePath("Trayline/Registry.json"));
+        QCOMPARE(reg.setValue("HKEY_CLASSES_ROOT\\CLSID\\{other}", {},
+                              RegistryValue::fromString("someone else")),
+                 RegistryStatus::Ok);
+        QCOMPARE(Registration::registerServer(reg, "/opt/old/libKestrel.so"), Kestrel::Result::Ok);
+        const FolderSnapshot before = FolderSnapshot::of(dir.path());
+
+        StepFailer failer{kWriteSteps, failAt};
+        FileLayer::setFaultHook(std::ref(failer));
+        const qint32 result = unregister
+                                  ? Registration::unregisterServer(reg)
+                                  : Registration::registerServer(reg, "/opt/new/libKestrel.so");
+        FileLayer::setFaultHook({});
+        QCOMPARE(result, Kestrel::Result::ClassRegistrationFailed);
         const QStringList changed =
             FolderSnapshot::differences(before, FolderSnapshot::of(dir.path()));
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));

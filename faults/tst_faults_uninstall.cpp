@@ -27,6 +27,11 @@ struct Fixture
     {
         QDir().mkpath(install + "/ASounds");
         QDir().mkpath(dir.filePath("Windows"));
+        // The setup's uninstaller, a program that can be started (the launcher is fake).
+        const QString setupUninstaller = dir.filePath("Windows/St6unst.exe");
+        QVERIFY(FileLayer::writeWholeFile(setupUninstaller, "#!/bin/sh\n").ok);
+        QVERIFY(QFile::setPermissions(setupUninstaller,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         write("St6unst.log", "CONFIG: Title: \"Trayline\"\r\n");
         QByteArray list;
         for (const QString &name : kAdded) {

@@ -49,3 +49,15 @@ QString baseNameOfAnyPath(const QString &path)
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
+
+bool isSameFolder(const QString &a, const QString &b)
+{
+    if (!QDir::isAbsolutePath(a) || !QDir::isAbsolutePath(b))
+        return false;
+    const QFileInfo infoA(a);
+    const QFileInfo infoB(b);
+    if (!infoA.isDir() || !infoB.isDir())
+        return false;
+    const QString canonical = infoA.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == infoB.canonicalFilePath();
+}

@@ -31,3 +31,8 @@ bool doAll_subfilesexit(const InstallFolder &folder);
 
 // The base name of a path written on any computer: the text after the last '\' or '/'.
 QString baseNameOfAnyPath(const QString &path);
+
+// True when a and b are full paths of one existing folder, however each is spelled
+// (links, "..", a trailing '/'): their canonical paths are equal. A missing folder, a
+// file or a relative path (it would depend on the working folder) is never the same.
+bool isSameFolder(const QString &a, const QString &b);

@@ -22,7 +22,6 @@ public:
     Kestrel::CallResult call(qint32 memberId, const QVariantList &arguments = {}) override;
     void Release() override;
 
-    const MemberTable &memberTable() const { return m_members; }
     Kestrel::Site &site() const { return *m_site; }
 
     // Instances alive in this library.

@@ -48,30 +48,3 @@ QList<Kestrel::MemberInfo> MemberTable::infos() const
         list << e.info;
     return list;
 }
-
-QStringList MemberTable::numberingProblems() const
-{
-    QStringList problems;
-    qint32 next = 0x68030000;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        const Kestrel::MemberInfo &m = it->info;
-        if (m.id < 0)
-            continue;
-        if (m.kind == Kestrel::MemberInfo::Kind::Property) {
-            if (m.id != next)
-                problems << QStringLiteral("%1 has %2, expected %3")
-                                .arg(m.name, QString::number(m.id, 16), QString::number(next, 16));
-            ++next;
-        } else if ((quint32(m.id) & 0xFFFF0000u) != 0x60030000u) {
-            problems << QStringLiteral("method %1 has %2").arg(m.name, QString::number(m.id, 16));
-        }
-    }
-    QList<qint32> seen;
-    for (const Entry &e : m_entries) {
-        if (seen.contains(e.info.id))
-            problems << QStringLiteral("%1 repeats id %2")
-                            .arg(e.info.name, QString::number(e.info.id, 16));
-        seen << e.info.id;
-    }
-    return problems;
-}

@@ -87,9 +87,6 @@ public:
     qint32 idOf(const QString &name) const;
     QList<Kestrel::MemberInfo> infos() const;
 
-    // Where the ids break the numbering rule (empty when they follow it).
-    QStringList numberingProblems() const;
-
 private:
     static QVariant wrap(bool v) { return QVariant(v); }
     static QVariant wrap(qint32 v) { return QVariant(int(v)); }

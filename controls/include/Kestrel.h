@@ -21,6 +21,7 @@
 // (00BBGGRR, or 800000nn for system colour nn), strings as QString, fonts as QFont,
 // pictures as QImage.
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFont>
 #include <QIODevice>
@@ -333,18 +334,25 @@ public:
         return n;
     }
 
+    // The saved form: a version mark, the count, each value as its name, its kind and
+    // its data, an end mark. Only the kinds above are kept as they are (fonts as their
+    // description text, pictures as PNG); a value of another type is kept as its text.
     QByteArray save() const
     {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << quint32(0x4B535031) << qint32(m_values.size());
-        for (const auto &v : m_values)
-            out << v.first << v.second;
-        out << quint32(0x4B535045);
+        out << kMagic << qint32(m_values.size());
+        for (const auto &v : m_values) {
+            out << v.first;
+            writeValue(out, v.second);
+        }
+        out << kEnd;
         return bytes;
     }
-    // False (and the store unchanged) when the bytes are not a saved store.
+    // False (and the store unchanged) when the bytes are not a saved store. Counts and
+    // lengths are never trusted beyond the bytes there are (a picture is held to the image
+    // reader's allocation limit), so a damaged or hostile document cannot exhaust the host.
     bool load(const QByteArray &bytes)
     {
         QDataStream in(bytes);
@@ -352,23 +360,129 @@ public:
         quint32 magic = 0;
         qint32 count = 0;
         in >> magic >> count;
-        if (magic != 0x4B535031 || count < 0)
+        if (in.status() != QDataStream::Ok || magic != kMagic || count < 0)
             return false;
         QList<std::pair<QString, QVariant>> values;
-        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        for (qint32 i = 0; i < count; ++i) {
             std::pair<QString, QVariant> v;
-            in >> v.first >> v.second;
+            in >> v.first;
+            if (in.status() != QDataStream::Ok || !readValue(in, v.second))
+                return false;
             values.append(v);
         }
         quint32 end = 0;
         in >> end;
-        if (in.status() != QDataStream::Ok || end != 0x4B535045 || !in.atEnd())
+        if (in.status() != QDataStream::Ok || end != kEnd || !in.atEnd())
             return false;
         m_values = values;
         return true;
     }
 
 private:
+    static constexpr quint32 kMagic = 0x4B535032; // "KSP2"
+    static constexpr quint32 kEnd = 0x4B535045;   // "KSPE"
+    enum Kind : quint8
+    {
+        Empty = 0,
+        Boolean = 1,
+        Long = 2,
+        Color = 3,
+        Text = 4,
+        Font = 5,
+        Picture = 6
+    };
+
+    static void writeValue(QDataStream &out, const QVariant &value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            out << quint8(Boolean) << value.toBool();
+            return;
+        case QMetaType::Int:
+            out << quint8(Long) << qint32(value.toInt());
+            return;
+        case QMetaType::UInt:
+            out << quint8(Color) << quint32(value.toUInt());
+            return;
+        case QMetaType::QFont:
+            out << quint8(Font) << value.value<QFont>().toString();
+            return;
+        case QMetaType::QImage: {
+            QByteArray png;
+            const QImage picture = value.value<QImage>();
+            if (!picture.isNull()) {
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+            }
+            out << quint8(Picture) << png;
+            return;
+        }
+        default:
+            if (!value.isValid())
+                out << quint8(Empty);
+            else
+                out << quint8(Text) << value.toString();
+        }
+    }
+    static bool readValue(QDataStream &in, QVariant &value)
+    {
+        quint8 kind = Empty;
+        in >> kind;
+        switch (kind) {
+        case Empty:
+            value = QVariant();
+            break;
+        case Boolean: {
+            bool b = false;
+            in >> b;
+            value = b;
+            break;
+        }
+        case Long: {
+            qint32 n = 0;
+            in >> n;
+            value = int(n);
+            break;
+        }
+        case Color: {
+            quint32 c = 0;
+            in >> c;
+            value = uint(c);
+            break;
+        }
+        case Text: {
+            QString text; // read in steps: a length beyond the bytes only fails
+            in >> text;
+            value = text;
+            break;
+        }
+        case Font: {
+            QString description;
+            in >> description;
+            QFont font;
+            if (in.status() != QDataStream::Ok || !font.fromString(description))
+                return false;
+            value = QVariant::fromValue(font);
+            break;
+        }
+        case Picture: {
+            QByteArray png;
+            in >> png;
+            QImage picture;
+            // PNG only; a picture beyond the image reader's allocation limit is refused.
+            if (in.status() == QDataStream::Ok && !png.isEmpty() &&
+                !picture.loadFromData(png, "PNG"))
+                return false;
+            value = QVariant::fromValue(picture);
+            break;
+        }
+        default:
+            return false;
+        }
+        return in.status() == QDataStream::Ok;
+    }
+
     int indexOf(const QString &name) const
     {
         for (int i = 0; i < m_values.size(); ++i)

@@ -3,6 +3,7 @@
 #include "Kestrel.h"
 #include "KestrelClasses.h"
 #include "Registry.h"
+#include "RegistryTree.h"
 
 #include <QFileInfo>
 
@@ -21,33 +22,31 @@ QString key(const QString &a, const QString &b = {}, const QString &c = {})
     return k;
 }
 
+// Writes the entries into the hive in memory; the hive is stored once afterwards.
 class Writer
 {
 public:
-    explicit Writer(Registry &registry) : m_registry(registry) {}
+    explicit Writer(RegistryTree &hive) : m_hive(hive) {}
     void text(const QString &k, const QString &name, const QString &value)
     {
-        if (m_registry.setValue(k, name, RegistryValue::fromString(value)) != RegistryStatus::Ok)
+        if (m_hive.setValue(k, name, RegistryValue::fromString(value)) != RegistryStatus::Ok)
             m_ok = false;
     }
     void keyOnly(const QString &k)
     {
-        if (m_registry.createKey(k) != RegistryStatus::Ok)
+        if (m_hive.createKey(k) != RegistryStatus::Ok)
             m_ok = false;
     }
     bool ok() const { return m_ok; }
 
 private:
-    Registry &m_registry;
+    RegistryTree &m_hive;
     bool m_ok = true;
 };
 
-} // namespace
-
-qint32 registerServer(Registry &registry, const QString &libraryPath)
+void writeEntries(Writer &w, const QString &libraryPath)
 {
     using namespace KestrelClasses;
-    Writer w(registry);
     const QString lib = typeLibraryId();
     const QString version = libraryVersion();
 
@@ -82,10 +81,21 @@ qint32 registerServer(Registry &registry, const QString &libraryPath)
         writeInterface(c.interfaceId, QLatin1Char('_') + c.name);
         writeInterface(c.eventInterfaceId, QStringLiteral("__") + c.name);
     }
-    if (w.ok())
-        return Kestrel::Result::Ok;
-    unregisterServer(registry);
-    return Kestrel::Result::ClassRegistrationFailed;
+}
+
+} // namespace
+
+qint32 registerServer(Registry &registry, const QString &libraryPath)
+{
+    // One write of the hive with every entry: either the whole registration is stored or
+    // the hive stays as it was (an earlier registration included).
+    const RegistryStatus status = registry.change([&](RegistryTree &hive) {
+        Writer w(hive);
+        writeEntries(w, libraryPath);
+        return w.ok() ? RegistryStatus::Ok : RegistryStatus::Failed;
+    });
+    return status == RegistryStatus::Ok ? Kestrel::Result::Ok
+                                        : Kestrel::Result::ClassRegistrationFailed;
 }
 
 qint32 unregisterServer(Registry &registry)
@@ -98,11 +108,19 @@ qint32 unregisterServer(Registry &registry)
              << key(QStringLiteral("Interface"), c.eventInterfaceId);
     }
     keys << key(QStringLiteral("TypeLib"), typeLibraryId());
-    bool ok = true;
-    for (const QString &k : keys)
-        if (registry.deleteKey(k) == RegistryStatus::Failed)
-            ok = false;
-    return ok ? Kestrel::Result::Ok : Kestrel::Result::ClassRegistrationFailed;
+    // One write of the hive without all the entries; none there: nothing is written.
+    const RegistryStatus status = registry.change([&](RegistryTree &hive) {
+        bool removed = false;
+        for (const QString &k : keys) {
+            const RegistryStatus s = hive.deleteKey(k);
+            if (s == RegistryStatus::Failed)
+                return s;
+            removed = removed || s == RegistryStatus::Ok;
+        }
+        return removed ? RegistryStatus::Ok : RegistryStatus::NotFound;
+    });
+    return status == RegistryStatus::Failed ? Kestrel::Result::ClassRegistrationFailed
+                                            : Kestrel::Result::Ok;
 }
 
 } // namespace Registration

@@ -9,11 +9,12 @@ class Registry;
 // HKEY_CLASSES_ROOT.
 namespace Registration {
 
-// Writes the entries; on a failure removes what it wrote. Kestrel::Result::Ok or
+// Writes the entries in one write of the hive: all or nothing; a failure leaves the hive
+// (an earlier registration included) as it was. Kestrel::Result::Ok or
 // Kestrel::Result::ClassRegistrationFailed.
 qint32 registerServer(Registry &registry, const QString &libraryPath);
-// Removes the entries of all the library's classes and of the type library; entries
-// that are not there are no failure.
+// Removes the entries of all the library's classes and of the type library in one write
+// of the hive, all or nothing; entries that are not there are no failure.
 qint32 unregisterServer(Registry &registry);
 
 } // namespace Registration

@@ -13,9 +13,34 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// A PNG that claims 60000 x 60000 pixels (its header only; the pixels never come).
+QByteArray hugePng()
+{
+    const auto crc32 = [](const QByteArray &data) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char c : data) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    QByteArray chunk("IHDR");
+    QDataStream header(&chunk, QIODevice::Append);
+    header << quint32(60000) << quint32(60000) << quint8(8) << quint8(6) << quint8(0) << quint8(0)
+           << quint8(0);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QDataStream out(&png, QIODevice::Append);
+    out << quint32(13);
+    out.writeRawData(chunk.constData(), int(chunk.size()));
+    out << crc32(chunk);
+    return png;
+}
 
 // A control with the members the transfer-rate meter and the version list will have:
 // a design-time-only property and one that may be set only at run time.
@@ -128,6 +153,58 @@ private slots:
         QVERIFY(!back.load(QByteArray("not a store")));
         QVERIFY(!back.load(store.save().chopped(3)));
         QCOMPARE(back.names().size(), 6);
+    }
+
+    // Damaged or hostile bytes from a saved document: refused at once, without setting
+    // aside memory for what the bytes only claim, and the store keeps its values.
+    void propertyStoreRefusesDamagedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto store = [](quint32 magic, qint32 count,
+                              const std::function<void(QDataStream &)> &values) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << magic << count;
+            values(out);
+            out << quint32(0x4B535045);
+            return bytes;
+        };
+        const quint32 current = 0x4B535032;
+        QTest::newRow("count beyond the bytes") << store(current, 0x7FFFFFFF, [](QDataStream &out) {
+            out << QStringLiteral("Caption") << quint8(4) << QStringLiteral("x");
+        });
+        QTest::newRow("text longer than the bytes") << store(current, 1, [](QDataStream &out) {
+            out << QStringLiteral("Caption") << quint8(4) << quint32(0x7FFFFFF0) << quint32(0);
+        });
+        QTest::newRow("unknown kind") << store(current, 1, [](QDataStream &out) {
+            out << QStringLiteral("Caption") << quint8(9) << quint32(0);
+        });
+        QTest::newRow("font description that is no font")
+            << store(current, 1, [](QDataStream &out) {
+                   out << QStringLiteral("Font") << quint8(5) << QString();
+               });
+        QTest::newRow("picture that is no PNG") << store(current, 1, [](QDataStream &out) {
+            out << QStringLiteral("Picture") << quint8(6) << QByteArray("GIF89a\x01\x00\x01\x00");
+        });
+        QTest::newRow("picture beyond any sane size") << store(current, 1, [](QDataStream &out) {
+            out << QStringLiteral("Picture") << quint8(6) << hugePng();
+        });
+        // The first form of the store kept any QVariant: a list that claims two thousand
+        // million strings made the host set aside tens of gigabytes.
+        QTest::newRow("list of the first form") << store(0x4B535031, 1, [](QDataStream &out) {
+            out << QStringLiteral("Caption") << quint32(QMetaType::QStringList) << qint8(0)
+                << quint32(0x7FFFFFFF);
+        });
+    }
+    void propertyStoreRefusesDamagedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        Kestrel::PropertyStore store;
+        store.set(QStringLiteral("Caption"), QStringLiteral("kept"));
+        const QByteArray before = store.save();
+        QVERIFY(!store.load(bytes));
+        QCOMPARE(store.save(), before);
     }
 
     void colours_data()

@@ -17,6 +17,36 @@ constexpr OleColor kForePoundShadow = 0x000080; // dark red
 constexpr OleColor kBackPound = 0xFF0000;       // blue
 constexpr OleColor kBackPoundShadow = 0x800000; // dark blue
 
+// Where the member ids break the numbering rule (empty when they follow it): standard
+// members keep their negative ids; counting properties from the last one, the last has
+// 68030000 (hex) and each earlier one the next higher number; methods have 6003nnnn;
+// no id repeats.
+QStringList numberingProblems(const QList<Kestrel::MemberInfo> &members)
+{
+    QStringList problems;
+    qint32 next = 0x68030000;
+    for (auto it = members.crbegin(); it != members.crend(); ++it) {
+        const Kestrel::MemberInfo &m = *it;
+        if (m.id < 0)
+            continue;
+        if (m.kind == Kestrel::MemberInfo::Kind::Property) {
+            if (m.id != next)
+                problems << QStringLiteral("%1 has %2, expected %3")
+                                .arg(m.name, QString::number(m.id, 16), QString::number(next, 16));
+            ++next;
+        } else if ((quint32(m.id) & 0xFFFF0000u) != 0x60030000u) {
+            problems << QStringLiteral("method %1 has %2").arg(m.name, QString::number(m.id, 16));
+        }
+    }
+    QList<qint32> seen;
+    for (const Kestrel::MemberInfo &m : members) {
+        if (seen.contains(m.id))
+            problems << QStringLiteral("%1 repeats id %2").arg(m.name, QString::number(m.id, 16));
+        seen << m.id;
+    }
+    return problems;
+}
+
 // One label in a recording host with a timer the test drives.
 struct Hosted
 {
@@ -580,9 +610,9 @@ private slots:
     void memberTable()
     {
         Hosted h;
-        QVERIFY2(h.control->memberTable().numberingProblems().isEmpty(),
-                 qPrintable(h.control->memberTable().numberingProblems().join('\n')));
         const auto members = h.control->members();
+        const QStringList problems = numberingProblems(members);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QCOMPARE(members.size(), 21);
         QCOMPARE(members.first().name, QStringLiteral("ShowAbout"));
         QCOMPARE(members.first().id, -552);

@@ -2,6 +2,7 @@
 
 #include "FileLayer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -124,7 +125,9 @@ Relayer::Start Relayer::Form_Load() const
 {
     const QString registered =
         m_settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfPath"));
-    if (registered.isEmpty() || registered.toLower() != m_folder.path().toLower())
+    // The same folder however it is spelled: the system reports the program's own folder
+    // with its links resolved, while dfPath may lead there through a link.
+    if (!isSameFolder(registered, m_folder.path()))
         return {Look::Plain, 0};
     if (m_commandLine.isEmpty())
         return {Look::Plain, 0};
@@ -147,7 +150,9 @@ Relayer::JobResult Relayer::deleteRegisteredFile()
 {
     const QString section = QStringLiteral("Relayer");
     const QString path = trimSpaces(m_settings.GetSuiteSetting(section, argument()));
-    if (path.isEmpty() || !FileOrFolderExists(path))
+    // A path that is not a full one would depend on the working folder: it counts as
+    // missing, as does a file that is not there.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !FileOrFolderExists(path))
         return JobResult::Nothing;
     // A folder is not deleted; the registration is cleared all the same.
     const bool deleted = FileLayer::removeFile(path);

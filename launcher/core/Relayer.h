@@ -11,7 +11,8 @@
 //   "uud"   puts the downloaded updater UpdtTemp/TLupdt.exe in service as TLupdt.exe;
 //   a number n  deletes the file registered under key n of section "Relayer" and then
 //               clears that section.
-// It acts only in the suite's registered installation folder ("dfPath" of "CColors").
+// It acts only in the suite's registered installation folder ("dfPath" of "CColors"),
+// the same folder as its own however either is spelled (links, "..", a trailing '/').
 // It asks nothing and reports nothing; its window shows for a few seconds and it ends.
 class Relayer
 {

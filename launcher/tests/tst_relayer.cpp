@@ -94,32 +94,56 @@ private Q_SLOTS:
 
     void start_data()
     {
-        QTest::addColumn<QString>("dfPath"); // "=" the folder, "=upper" it in capitals
+        // dfPath: {folder} the installation folder, {root} the folder above it, which also
+        // holds "Link" (a link to the installation folder), "Other" (another folder) and
+        // "LinkToOther"; null: dfPath absent.
+        QTest::addColumn<QString>("dfPath");
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<int>("look");
         QTest::addColumn<int>("jobDelay");
-        QTest::newRow("uud") << "="
+        QTest::newRow("uud") << "{folder}"
                              << "/uud" << int(Look::Update) << 3000;
-        QTest::newRow("number") << "="
+        QTest::newRow("number") << "{folder}"
                                 << "/7" << int(Look::Maximised) << 1000;
-        QTest::newRow("any word waits like a number") << "="
+        QTest::newRow("any word waits like a number") << "{folder}"
                                                       << "/x" << int(Look::Maximised) << 1000;
-        QTest::newRow("UUD is another word") << "="
+        QTest::newRow("UUD is another word") << "{folder}"
                                              << "/UUD" << int(Look::Maximised) << 1000;
-        QTest::newRow("switch character not looked at") << "="
+        QTest::newRow("switch character not looked at") << "{folder}"
                                                         << "-uud" << int(Look::Update) << 3000;
-        QTest::newRow("letter case of dfPath ignored") << "=upper"
-                                                       << "/uud" << int(Look::Update) << 3000;
-        QTest::newRow("empty command") << "="
+        QTest::newRow("empty command") << "{folder}"
                                        << "" << int(Look::Plain) << 0;
-        QTest::newRow("switch alone") << "="
+        QTest::newRow("switch alone") << "{folder}"
                                       << "/" << int(Look::Maximised) << 1000;
-        QTest::newRow("dfPath absent") << ""
-                                       << "/uud" << int(Look::Plain) << 0;
-        QTest::newRow("other folder") << "/opt/elsewhere"
+        // The same folder however dfPath spells it.
+        QTest::newRow("dfPath with a trailing slash") << "{folder}/"
+                                                      << "/uud" << int(Look::Update) << 3000;
+        QTest::newRow("dfPath through a link") << "{root}/Link"
+                                               << "/uud" << int(Look::Update) << 3000;
+        QTest::newRow("dfPath with ..") << "{folder}/UpdtTemp/.."
+                                        << "/7" << int(Look::Maximised) << 1000;
+        QTest::newRow("dfPath with . and doubled slashes") << "{root}//./Trayline"
+                                                           << "/7" << int(Look::Maximised) << 1000;
+        // Another folder or none.
+        QTest::newRow("dfPath absent") << QString() << "/uud" << int(Look::Plain) << 0;
+        QTest::newRow("dfPath empty") << ""
+                                      << "/uud" << int(Look::Plain) << 0;
+        QTest::newRow("other folder") << "{root}/Other"
                                       << "/7" << int(Look::Plain) << 0;
-        QTest::newRow("dfPath with a trailing slash") << "=/"
-                                                      << "/uud" << int(Look::Plain) << 0;
+        QTest::newRow("link to another folder") << "{root}/LinkToOther"
+                                                << "/7" << int(Look::Plain) << 0;
+        QTest::newRow("missing folder") << "/opt/elsewhere"
+                                        << "/7" << int(Look::Plain) << 0;
+        QTest::newRow(".. leading out") << "{folder}/.."
+                                        << "/uud" << int(Look::Plain) << 0;
+        // Linux names are case-sensitive: in other letter case it names no such folder.
+        QTest::newRow("other letter case") << "{FOLDER}"
+                                           << "/uud" << int(Look::Plain) << 0;
+        // A relative path would depend on the working folder (here: the folder above).
+        QTest::newRow("relative path") << "Trayline"
+                                       << "/uud" << int(Look::Plain) << 0;
+        QTest::newRow("a file") << "{folder}/TLupdt.exe"
+                                << "/uud" << int(Look::Plain) << 0;
     }
     void start()
     {
@@ -128,15 +152,23 @@ private Q_SLOTS:
         QFETCH(int, look);
         QFETCH(int, jobDelay);
         Fixture f;
-        if (dfPath.isEmpty())
+        const QString root = f.dir.path();
+        QVERIFY(QDir().mkpath(root + "/Other"));
+        QVERIFY(QFile::link(f.folder, root + "/Link"));
+        QVERIFY(QFile::link(root + "/Other", root + "/LinkToOther"));
+        write(f.inService(), "old");
+        if (dfPath.isNull())
             f.settings.DeleteSuiteSetting("CColors", "dfPath");
-        else if (dfPath == "=upper")
-            f.settings.SaveSuiteSetting("CColors", "dfPath", f.folder.toUpper());
-        else if (dfPath.startsWith('='))
-            f.settings.SaveSuiteSetting("CColors", "dfPath", f.folder + dfPath.mid(1));
         else
-            f.settings.SaveSuiteSetting("CColors", "dfPath", dfPath);
+            f.settings.SaveSuiteSetting("CColors", "dfPath",
+                                        QString(dfPath)
+                                            .replace("{folder}", f.folder)
+                                            .replace("{FOLDER}", f.folder.toUpper())
+                                            .replace("{root}", root));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(root);
         const Relayer::Start s = f.relayer(commandLine).Form_Load();
+        QDir::setCurrent(before);
         QCOMPARE(int(s.look), look);
         QCOMPARE(s.jobDelay, jobDelay);
     }
@@ -170,6 +202,12 @@ private Q_SLOTS:
                                          << "@file";
         QTest::newRow("x") << "/x"
                            << "@file";
+        // Not a full path: it would depend on the working folder (here the folder that
+        // holds the file), so it counts as missing.
+        QTest::newRow("relative path") << "/7"
+                                       << "old.dll";
+        QTest::newRow("relative path with ./") << "/7"
+                                               << "./old.dll";
     }
     void registeredFileNotThere()
     {
@@ -182,7 +220,11 @@ private Q_SLOTS:
         if (!value.isNull())
             f.settings.SaveSuiteSetting("Relayer", key, value == "@file" ? file : value);
         f.settings.SaveSuiteSetting("Relayer", "9", file);
-        QCOMPARE(f.relayer(commandLine).runJob(), JobResult::Nothing);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.folder);
+        const JobResult result = f.relayer(commandLine).runJob();
+        QDir::setCurrent(before);
+        QCOMPARE(result, JobResult::Nothing);
         QVERIFY(QFile::exists(file));
         QVERIFY(f.settings.hasSetting("Relayer", "9")); // the section stays
     }

@@ -162,6 +162,15 @@ private Q_SLOTS:
             if (QByteArray(name).endsWith("file"))
                 r.set("Relayer", number, r.folder + "/old.dll");
         }
+        {
+            // The system reports the program's folder with links resolved.
+            Run &r = add("7 registered file, dfPath through a link", "/7");
+            QFile::link(r.folder, r.root.filePath("Link"));
+            r.set("CColors", "dfPath", r.root.filePath("Link") + "/");
+            write(r.folder + "/old.dll", "x");
+            r.set("Relayer", "9", r.folder + "/other.dll");
+            r.set("Relayer", "7", r.folder + "/old.dll");
+        }
         for (const char *word : {"x", "5x", "UUD"}) {
             Run &r = add(word, QStringLiteral("/") + word);
             write(r.folder + "/old.dll", "x");
@@ -233,7 +242,8 @@ private Q_SLOTS:
 
     void numberDeletesTheRegisteredFileAndClearsTheSection()
     {
-        for (const char *name : {"7 registered file", "7.0 registered file"}) {
+        for (const char *name : {"7 registered file", "7.0 registered file",
+                                 "7 registered file, dfPath through a link"}) {
             Run &r = finished(name, 3000);
             QVERIFY(!QFile::exists(r.folder + "/old.dll"));
             QVERIFY(!r.has("Relayer", "9"));

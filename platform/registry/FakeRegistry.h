@@ -4,7 +4,8 @@
 #include "RegistryTree.h"
 
 // A registry in memory for tests. Set failChanges to make every change fail, as a hive
-// that cannot be written does; changes counts the calls that changed something.
+// that cannot be written does; changes counts the calls that changed something (a
+// change() of many edits counts once).
 class FakeRegistry : public Registry
 {
 public:
@@ -35,6 +36,17 @@ public:
     RegistryStatus deleteKey(const QString &key) override
     {
         return counted(failChanges ? RegistryStatus::Failed : m_tree.deleteKey(key));
+    }
+
+    RegistryStatus change(const Edit &edit) override
+    {
+        if (failChanges)
+            return RegistryStatus::Failed;
+        RegistryTree edited = m_tree;
+        const RegistryStatus s = edit(edited);
+        if (s == RegistryStatus::Ok)
+            m_tree = std::move(edited);
+        return counted(s);
     }
 
     // The whole hive in its file form, for comparing states in tests.

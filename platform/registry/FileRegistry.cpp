@@ -33,7 +33,7 @@ std::optional<RegistryTree> FileRegistry::load() const
     return tree;
 }
 
-RegistryStatus FileRegistry::change(const std::function<RegistryStatus(RegistryTree &)> &edit)
+RegistryStatus FileRegistry::change(const Edit &edit)
 {
     const QFileInfo info(m_hiveFile);
     if (!QDir().mkpath(info.absolutePath())) {

@@ -2,8 +2,6 @@
 
 #include "Registry.h"
 
-#include <functional>
-
 class RegistryTree;
 
 // The registry on Linux: one hive file. Nothing is cached: every call reads the file,
@@ -33,10 +31,11 @@ public:
                             const RegistryValue &value) override;
     RegistryStatus deleteValue(const QString &key, const QString &name) override;
     RegistryStatus deleteKey(const QString &key) override;
+    // Reads the hive, edits it and writes it back once, all under the lock.
+    RegistryStatus change(const Edit &edit) override;
 
 private:
     std::optional<RegistryTree> load() const;
-    RegistryStatus change(const std::function<RegistryStatus(RegistryTree &)> &edit);
 
     QString m_hiveFile;
     mutable QString m_lastError;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Our registry: a hive of keys, each with named, typed values and keys below it.
@@ -54,9 +55,16 @@ enum class RegistryStatus
     Failed,   // the hive could not be read or written; nothing was changed
 };
 
+class RegistryTree;
+
 class Registry
 {
 public:
+    // Several changes made as one: edit works on the whole hive in memory. When it
+    // returns Ok the hive is stored once with all the changes; otherwise (or when storing
+    // fails) nothing changes and its status (NotFound, Failed) comes back.
+    using Edit = std::function<RegistryStatus(RegistryTree &)>;
+
     virtual ~Registry() = default;
 
     virtual bool keyExists(const QString &key) const = 0;
@@ -74,4 +82,5 @@ public:
     virtual RegistryStatus deleteValue(const QString &key, const QString &name) = 0;
     // Deletes key with all its values and every key below it.
     virtual RegistryStatus deleteKey(const QString &key) = 0;
+    virtual RegistryStatus change(const Edit &edit) = 0;
 };

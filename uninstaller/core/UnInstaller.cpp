@@ -3,13 +3,11 @@
 #include "Cp1252.h"
 #include "DelimitedText.h"
 #include "FileLayer.h"
+#include "SetupLogs.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -24,16 +22,12 @@ constexpr int kOutOfMemory = 7;
 constexpr int kFileNotFound = 53;
 constexpr int kInternalError = 51;
 
-// A name from the folder's listing that matches the wanted one: the same name, else the
-// same name in other letter case (the setup's names ignore letter case).
-QString listedName(const QString &wanted, const QStringList &listed)
+// True when path is a program that can be started: a file (or a link to one) that may be
+// executed.
+bool canRun(const QString &path)
 {
-    if (listed.contains(wanted))
-        return wanted;
-    for (const QString &name : listed)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return name;
-    return wanted;
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
 }
 } // namespace
 
@@ -108,36 +102,24 @@ Prompter::Message UnInstaller::unexpectedErrorMessage(int number, const QString 
 
 QStringList UnInstaller::setupLogs() const
 {
-    QDir dir(m_env.folder.path());
-    // Name filters ignore letter case; without QDir::Hidden and QDir::System, hidden
-    // files and broken links are not listed.
-    QStringList names = dir.entryList({QStringLiteral("St6unst.*")}, QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
+    return SetupLogs::list(m_env.folder.path());
 }
 
 UnInstaller::Choice UnInstaller::newestLog(const QStringList &logs) const
 {
+    QStringList paths;
+    for (const QString &name : logs)
+        paths << m_env.folder.path() + QLatin1Char('/') + name;
+    const SetupLogs::Newest newest = SetupLogs::newest(paths);
     Choice choice;
-    QString newest;
-    QDateTime latest;
-    for (const QString &name : logs) {
-        const QFileInfo info(m_env.folder.path() + QLatin1Char('/') + name);
-        const QDateTime t = info.exists() ? info.lastModified() : QDateTime();
-        if (!t.isValid()) {
-            choice.errorNumber = kFileNotFound;
-            choice.errorDescription = QStringLiteral("File not found");
-            return choice;
-        }
-        if (newest.isEmpty() || t > latest) {
-            latest = t;
-            newest = name;
-        }
+    if (!newest.unreadable.isEmpty() || newest.index < 0) {
+        choice.errorNumber = kFileNotFound;
+        choice.errorDescription = QStringLiteral("File not found");
+        return choice;
     }
-    choice.logName = listedName(QStringLiteral("St6unst.") + newest.right(3), logs);
+    // The newest file's own name: a name rebuilt from "St6unst." and its last three
+    // characters could name another, older log ("St6unst.LOG" beside "st6unst.log").
+    choice.logName = logs.at(newest.index);
     return choice;
 }
 
@@ -200,6 +182,10 @@ bool UnInstaller::removeUpdateFiles()
 UnInstaller::Outcome UnInstaller::uninstall(const QString &logName)
 {
     const Command command = uninstallCommand(logName);
+    // The setup's uninstaller must be there to take over before anything is deleted: the
+    // update list is what a later uninstall would need.
+    if (!canRun(command.request.program))
+        return Outcome::Failed;
     switch (Confirm(logName)) {
     case Confirmation::Unreadable:
         return Outcome::Failed;
@@ -211,11 +197,6 @@ UnInstaller::Outcome UnInstaller::uninstall(const QString &logName)
     if (!removeUpdateFiles())
         return Outcome::Failed;
     return m_env.launcher.startDetached(command.request).ok ? Outcome::Started : Outcome::Failed;
-}
-
-bool UnInstaller::DoUninstall(const QString &logName)
-{
-    return uninstall(logName) != Outcome::Failed;
 }
 
 UnInstaller::Outcome UnInstaller::run()

@@ -50,8 +50,8 @@ public:
     // files and folders left out), in alphabetical order.
     QStringList setupLogs() const;
     // Of several logs, the one to use: the newest by file date (the first listed wins a
-    // tie); its name is "St6unst." followed by the last three characters of that log's
-    // name. When a log's date cannot be read (it went away), errorNumber is set instead.
+    // tie), by its own name. When a log's date cannot be read (it went away),
+    // errorNumber is set instead.
     struct Choice
     {
         QString logName;
@@ -61,7 +61,6 @@ public:
     Choice newestLog(const QStringList &logs) const;
 
     Command uninstallCommand(const QString &logName) const;
-    bool DoUninstall(const QString &logName);
 
     enum class Confirmation
     {
@@ -90,7 +89,9 @@ public:
 
 private:
     Outcome run();
-    Outcome uninstall(const QString &logName); // Started, Refused or Failed
+    // Started, Refused or Failed. Fails without asking or deleting anything when the
+    // setup's uninstaller is no file that can be run.
+    Outcome uninstall(const QString &logName);
 
     Environment m_env;
 };

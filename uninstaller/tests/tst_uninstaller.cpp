@@ -58,7 +58,12 @@ struct Fixture
         windows = root.filePath(QStringLiteral("Windows"));
         QDir().mkpath(install);
         QDir().mkpath(windows);
+        // The setup's uninstaller, a program that can be started (the launcher is fake).
+        write(setupUninstaller(), "#!/bin/sh\n");
+        QFile::setPermissions(setupUninstaller(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ExeGroup);
     }
+    QString setupUninstaller() const { return windows + QStringLiteral("/St6unst.exe"); }
     QString file(const QString &name) const { return install + QLatin1Char('/') + name; }
     UnInstaller uninstaller()
     {
@@ -215,10 +220,18 @@ private Q_SLOTS:
             << QStringList{"St6unst.000", "St6unst.001"} << QList<int>{5, 100} << "St6unst.000";
         QTest::newRow("equal dates: first listed")
             << QStringList{"St6unst.002", "St6unst.001"} << QList<int>{7, 7} << "St6unst.001";
-        // The name is rebuilt from "St6unst." and the last three characters, and found
-        // among the logs without regard to letter case.
-        QTest::newRow("rebuilt name in other case")
+        // The newest log is passed by its own name, never by another log's whose name
+        // differs only in letter case or shares the last three characters.
+        QTest::newRow("lower case name newer")
+            << QStringList{"St6unst.LOG", "st6unst.log"} << QList<int>{100, 5} << "st6unst.log";
+        QTest::newRow("capitals newer")
+            << QStringList{"St6unst.LOG", "st6unst.log"} << QList<int>{5, 100} << "St6unst.LOG";
+        QTest::newRow("other case than the first")
             << QStringList{"st6unst.log", "ST6UNST.001"} << QList<int>{1, 50} << "st6unst.log";
+        QTest::newRow("longer name newer") << QStringList{"St6unst.log", "St6unst.log.bak"}
+                                           << QList<int>{100, 5} << "St6unst.log.bak";
+        QTest::newRow("same last three characters")
+            << QStringList{"St6unst.1.log", "St6unst.log"} << QList<int>{5, 100} << "St6unst.1.log";
     }
     void severalLogs()
     {
@@ -247,19 +260,6 @@ private Q_SLOTS:
         QCOMPARE(f.titlesAsked(), QStringList({"UnInstaller"}));
         QVERIFY(f.launcher.started.isEmpty());
         QVERIFY(QFile::exists(f.file("iupdates.dat")));
-    }
-
-    void rebuiltNameThatNamesNoLogFails()
-    {
-        // "St6unst.log.bak" is the newest; its rebuilt name "St6unst.bak" is no file.
-        Fixture f;
-        const QDateTime now = QDateTime::currentDateTime();
-        write(f.file("St6unst.log"), kLog, now.addSecs(-100));
-        write(f.file("St6unst.log.bak"), kLog, now);
-        f.prompter.answers = {Answer::Yes};
-        QCOMPARE(f.uninstaller().Form_Load(), Outcome::Failed);
-        QCOMPARE(f.prompter.asked.last().text, UnInstaller::uninstallFailedMessage().text);
-        QVERIFY(f.launcher.started.isEmpty());
     }
 
     void logGoneWhileAskingIsAnUnexpectedError()
@@ -386,6 +386,42 @@ private Q_SLOTS:
         QCOMPARE(f.uninstaller().Form_Load(), Outcome::Failed);
         QCOMPARE(f.titlesAsked(), QStringList({"UnInstaller"}));
         QCOMPARE(f.prompter.asked[0].text, UnInstaller::uninstallFailedMessage().text);
+    }
+
+    // The setup's uninstaller cannot be started: the user is told, nothing is asked and
+    // nothing deleted, so that a later uninstall still finds the update list.
+    void setupUninstallerThatCannotRunDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("not executable") << "not executable";
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("a link to nothing") << "broken link";
+    }
+    void setupUninstallerThatCannotRunDeletesNothing()
+    {
+        QFETCH(QString, place);
+        Fixture f;
+        QVERIFY(QFile::remove(f.setupUninstaller()));
+        if (place == "not executable") {
+            write(f.setupUninstaller(), "#!/bin/sh\n");
+            QVERIFY(
+                QFile::setPermissions(f.setupUninstaller(), QFile::ReadOwner | QFile::WriteOwner));
+        } else if (place == "folder") {
+            QVERIFY(QDir().mkpath(f.setupUninstaller()));
+        } else if (place == "broken link") {
+            QVERIFY(QFile::link(f.windows + "/gone.exe", f.setupUninstaller()));
+        }
+        write(f.file("St6unst.log"), kLog);
+        write(f.file("added.dat"), "x");
+        write(f.file("iupdates.dat"), f.file("added.dat").toUtf8() + "\r\n");
+        f.prompter.answers = {Answer::Yes};
+        QCOMPARE(f.uninstaller().Form_Load(), Outcome::Failed);
+        QCOMPARE(f.prompter.asked.size(), 1);
+        QCOMPARE(f.prompter.asked[0].text, UnInstaller::uninstallFailedMessage().text);
+        QVERIFY(QFile::exists(f.file("added.dat")));
+        QVERIFY(QFile::exists(f.file("iupdates.dat")));
+        QVERIFY(f.launcher.started.isEmpty());
     }
 
     void commandLine_data()

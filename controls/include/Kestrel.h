@@ -26,6 +26,7 @@
 #include <QFont>
 #include <QIODevice>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -470,10 +471,16 @@ private:
             QByteArray png;
             in >> png;
             QImage picture;
-            // PNG only; a picture beyond the image reader's allocation limit is refused.
-            if (in.status() == QDataStream::Ok && !png.isEmpty() &&
-                !picture.loadFromData(png, "PNG"))
-                return false;
+            // PNG only, at most 4096 x 4096 pixels (a control's picture, never a poster):
+            // a header that claims more is refused before anything is decoded.
+            if (in.status() == QDataStream::Ok && !png.isEmpty()) {
+                QBuffer buffer(&png);
+                QImageReader reader(&buffer, "PNG");
+                const QSize size = reader.size();
+                if (!size.isValid() || size.width() > 4096 || size.height() > 4096 ||
+                    !reader.read(&picture))
+                    return false;
+            }
             value = QVariant::fromValue(picture);
             break;
         }

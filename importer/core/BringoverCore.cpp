@@ -494,13 +494,33 @@ void BringoverCore::RenameSelected(const ListSelection &selection)
     in.prompt = QStringLiteral("Type the name that you would like to\r\nrename the project.\r\n\r\n"
                                "To ensure the rename, Please use the alphabet only\r\nA-Z");
     const auto answer = m_env.prompter.input(in);
-    if (!answer || answer->isEmpty())
+    if (!answer)
         return;
-    const QString newName = *answer;
+    RenameSelected(selection, *answer);
+}
+
+bool BringoverCore::acceptableNewName(const QString &newName)
+{
     // A name that would leave the destination folder ends the command like no answer.
-    if (newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) ||
-        newName.contains(QChar(u'\0')) || newName == QLatin1String(".") ||
-        newName == QLatin1String(".."))
+    return !newName.isEmpty() && !newName.contains(QLatin1Char('/')) &&
+           !newName.contains(QLatin1Char('\\')) && !newName.contains(QChar(u'\0')) &&
+           newName != QLatin1String(".") && newName != QLatin1String("..");
+}
+
+ListSelection BringoverCore::selectionOf(const QString &folder, const QStringList &entries)
+{
+    ListSelection s;
+    s.folder = folder;
+    s.entries = entries;
+    for (int i = 0; i < entries.size(); ++i)
+        s.selected << i;
+    return s;
+}
+
+void BringoverCore::RenameSelected(const ListSelection &selection, const QString &newName)
+{
+    if (m_batchRunning || ProjectKind == ImporterKinds::ZippedProjects ||
+        !acceptableNewName(newName))
         return;
     m_batchRunning = true;
     ClearListReport();
@@ -529,6 +549,13 @@ void BringoverCore::DeleteSelected(const ListSelection &selection)
     m.icon = Prompter::Icon::Exclamation;
     m.defaultButton = 1;
     if (m_env.prompter.ask(m) != Prompter::Answer::Yes)
+        return;
+    DeleteSelectedConfirmed(selection);
+}
+
+void BringoverCore::DeleteSelectedConfirmed(const ListSelection &selection)
+{
+    if (m_batchRunning)
         return;
     m_batchRunning = true;
     m_view->setBusy(true);

@@ -152,7 +152,15 @@ public:
     // Asks for the new name; an empty answer, a cancel, or a name that holds '/', '\' or
     // NUL or is "." or ".." ends the command.
     void RenameSelected(const ListSelection &selection);
+    // The same with the name already asked by the window (checked here all the same).
+    void RenameSelected(const ListSelection &selection, const QString &newName);
+    static bool acceptableNewName(const QString &newName);
+    // Asks "Delete the file(s) from your Import folder?" and deletes on Yes.
     void DeleteSelected(const ListSelection &selection);
+    // The deletion after the window has asked and the user answered Yes.
+    void DeleteSelectedConfirmed(const ListSelection &selection);
+    // A selection of the given entries of folder, all selected, in the given order.
+    static ListSelection selectionOf(const QString &folder, const QStringList &entries);
     bool batchRunning() const { return m_batchRunning; }
 
     // --- list report --------------------------------------------------------------------

@@ -1,12 +1,20 @@
 // Bringover: the suite's project importer.
-// TODO(lead): the importer core's batches in place of UnwiredCommands.
+//
+//   Bringover        the window, for the user
+//   Bringover /p     converts every case project of Import (with a save dialog unless
+//                    "Auto Convert & Save" is checked); /pa without any dialog
+//   Bringover /t     the same for template projects; /ta without any dialog
+//   Bringover /pt    checks both project folders (also /pta)
+//
+// A switched run closes the window by itself 700 ms after it ends. A second instance
+// ends at once, silently. Every end exits with status 0.
 
+#include "BringoverCore.h"
 #include "DesktopHelpViewer.h"
 #include "QtCommonDialogs.h"
 #include "QtPrompter.h"
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
-#include "SuiteSettings.h"
 #include "frmBringover.h"
 
 #include <QApplication>
@@ -20,7 +28,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bringover"));
-    const SingleInstance instance(QStringLiteral("Bringover"));
+    SingleInstance instance(QStringLiteral("Bringover"));
     if (instance.anotherRunning())
         return 0;
 
@@ -30,22 +38,19 @@ int main(int argc, char **argv)
     QtCommonDialogs dialogs;
     QtSoundPlayer player;
     EventSounds sounds(settings, QStringLiteral("IPTevtsnds"), folder, player);
+    BringoverCore core({folder, settings, prompter, dialogs, sounds,
+                        [] { return QDateTime::currentDateTime(); },
+                        [] { QCoreApplication::processEvents(); }});
     DesktopHelpViewer help(prompter);
     Bringover::ImporterHelp helpFile([&settings, &folder] {
         return settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfHlpF"),
                                         folder.entry(QStringLiteral("TLHelp.chm")));
     });
-    Bringover::UnwiredCommands commands;
-    frmBringover window(
-        {folder, settings, prompter, dialogs, sounds, help, helpFile, commands, {}});
+    IntegrityCheckSeam integrity; // the integrity checker comes with its own change
+    frmBringover window(core, {help, helpFile, integrity, {}});
     prompter.setParent(&window);
     dialogs.setParent(&window);
-    QObject::connect(&window, &frmBringover::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    window.startUp(false);
-    window.show();
-    QCoreApplication::processEvents();
-    window.runCommandLine(commandLine);
+    window.Form_Load(commandLine);
     app.exec();
     return 0;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The importer window's rules that need no widgets: the kind rows, the file lists'
-// contents, the pop-up menu's enabled entries, the named-projects panel widths, the
-// icon choice and the help file of F1.
+// The importer window's rules that need no widgets: the pop-up menu's enabled entries,
+// the named-projects panel widths and the help file of F1.
 
 #include <QString>
 #include <QStringList>
@@ -11,47 +10,6 @@
 #include <optional>
 
 namespace Bringover {
-
-// Project kinds of the window (ProjectKind), and the two rows only the integrity
-// check uses.
-enum Kind
-{
-    CaseProjects = 0,
-    TemplateProjects = 1,
-    ZippedProjects = 2,
-    CheckCases = 3,
-    CheckTemplates = 4
-};
-
-// One row of SetKind.
-struct KindRow
-{
-    QString patternWord;      // "CDL", "QMX", "CTZ"
-    QString destSubfolder;    // "\CaseProjects\" or "\Templates\"
-    QString pictureExt;       // ".tlp" or ".tlptmp"
-    QString importPattern;    // pattern of the Import folder list
-    QString destPattern;      // pattern of the destination list; empty: unchanged
-    QString destFolder;       // folder of the destination list; empty: unchanged
-    QString extractedPattern; // pattern of the extracted-files list (zipped kind); else empty
-};
-
-// Rows 0 to 4; nullopt for any other k (which changes nothing).
-// TODO(lead): one table with the core's SetKind data once it has landed.
-std::optional<KindRow> kindRow(int k);
-
-// "Import Trayline Projects  -  Pattern type "CDL"".
-QString kindCaption(const KindRow &row);
-inline const char *const kMainCaption = "Import Trayline Projects";
-
-// KindText: the text id, or id + 50 in the template and zipped kinds; empty when the
-// table has no such text.
-QString KindText(int id, int projectKind, const std::function<QString(int)> &table);
-
-// The regular files of folder (links to regular files count) whose names match one of
-// the patterns ("*.CDL;*.cdl;*.tlp"), letter case ignored, sorted ignoring case.
-// Folders, named pipes, devices, sockets and links to them are never listed.
-QStringList listFiles(const QString &folder, const QString &patterns);
-bool matchesPatterns(const QString &name, const QString &patterns);
 
 // The entries of the Import folder list's pop-up menu that can be chosen.
 struct FileMenuState
@@ -86,9 +44,6 @@ inline constexpr int kFrameNarrowTwips = 2940; // named projects shown
 // 0 when the width is neither.
 int label2IdAfterMenu(int projectKind, int frameWidthTwips);
 
-// The icon choice zII: 1 to 10, anything else (text, out of range) reads as 1.
-int iconChoice(const QString &stored);
-
 // HelpSetHelp: the importer's help file HelpFolder & "TLHIPt.chm", and the file F1
 // shows ("::/import.htm", "::/project_integrity_checker.htm",
 // "::/integrity_check_options.htm" for 0, 1, 2). The other windows of the importer share
@@ -108,19 +63,5 @@ private:
     std::function<QString()> m_dfHlpF;
     QString m_f1File;
 };
-
-// The texts of a shelled run.
-enum class Switch
-{
-    None,
-    Cases,
-    CasesAuto,
-    Templates,
-    TemplatesAuto,
-    Check,
-    CheckAuto
-};
-// The whole command line compared exactly: "/p", "/pa", "/t", "/ta", "/pt", "/pta".
-Switch parseSwitch(const QString &commandLine);
 
 } // namespace Bringover

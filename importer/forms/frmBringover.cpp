@@ -1,13 +1,9 @@
 #include "frmBringover.h"
 
 #include "CHelp.h"
-#include "CommonDialogs.h"
-#include "Cp1252.h"
-#include "EventSounds.h"
-#include "FileLayer.h"
-#include "Prompter.h"
+#include "ImportFiles.h"
+#include "ImporterStrings.h"
 #include "SetTaskbarIcon.h"
-#include "SuiteSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +24,6 @@ constexpr int px(int twips)
 {
     return twips / frmBringover::TwipsPerPixel;
 }
-
-const QString kSection = QStringLiteral("CColors");
 
 struct BusyPointer
 {
@@ -61,7 +55,7 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 void FileListBox::Refresh()
 {
     clear();
-    addItems(listFiles(m_folder, m_pattern));
+    addItems(ImportFiles::regularFilesIn(m_folder, ImporterKinds::splitPatterns(m_pattern)));
 }
 
 QStringList FileListBox::selectedNames() const
@@ -213,12 +207,12 @@ using namespace Bringover;
 
 // --- the window --------------------------------------------------------------------
 
-frmBringover::frmBringover(WindowContext context, QWidget *parent)
-    : QWidget(parent), m_ctx(std::move(context))
+frmBringover::frmBringover(BringoverCore &core, WindowContext context, QWidget *parent)
+    : QWidget(parent), m_core(core), m_ctx(std::move(context))
 {
     setObjectName(QStringLiteral("frmBringover"));
-    setWindowTitle(QLatin1String(kMainCaption));
-    setAccessibleName(QLatin1String(kMainCaption));
+    setWindowTitle(ImporterKinds::mainCaption());
+    setAccessibleName(ImporterKinds::mainCaption());
     setFixedSize(px(WidthTwips), px(HeightTwips));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
@@ -234,9 +228,13 @@ frmBringover::frmBringover(WindowContext context, QWidget *parent)
     });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    m_core.setView(this);
 }
 
-frmBringover::~frmBringover() = default;
+frmBringover::~frmBringover()
+{
+    m_core.setView(nullptr);
+}
 
 void frmBringover::buildControls()
 {
@@ -373,48 +371,47 @@ void frmBringover::buildMenus()
     }
 }
 
-QString frmBringover::KindText(int id) const
-{
-    return Bringover::KindText(id, m_projectKind, m_ctx.resText);
-}
-
 bool frmBringover::namedProjectsShown() const
 {
     return frameWidthTwips() < 4000;
-}
-
-void frmBringover::createSubfolders()
-{
-    for (const char *name : {"Export", "Import", "CaseProjects", "Templates"}) {
-        const QString path = m_ctx.folder.entry(QLatin1String(name));
-        if (!FileOrFolderExists(path))
-            QDir().mkdir(path);
-    }
 }
 
 bool frmBringover::startUp(bool anotherInstanceRunning)
 {
     if (anotherInstanceRunning)
         return false;
-    // TODO(lead): LoadResCaptions(frmBringover) once the core's caption loader lands; the
-    // window's captions are its texts already.
-    mnuCasOrTmp[5]->setChecked(m_ctx.settings.readTruth(kSection, QStringLiteral("autoIP"), false));
-    mnuCasOrTmp[10]->setChecked(
-        m_ctx.settings.readTruth(kSection, QStringLiteral("autoIPDZ"), false));
-    mnuCasOrTmp[17]->setChecked(
-        m_ctx.settings.readTruth(kSection, QStringLiteral("IPTevtsnds"), true));
-    m_autoSave = mnuCasOrTmp[5]->isChecked();
-
-    showIcon(Bringover::iconChoice(
-        m_ctx.settings.GetSuiteSetting(kSection, QStringLiteral("zII"), QStringLiteral("1"))));
-
-    Label2->setText(KindText(136));
-    Label2->setAccessibleName(Label2->text());
+    ImporterStrings::LoadResCaptions(this);
+    // The check marks, the folders and kind 0.
+    m_core.Form_Load();
+    mnuCasOrTmp[5]->setChecked(m_core.autoIPChecked);
+    mnuCasOrTmp[10]->setChecked(m_core.autoIPDZChecked);
+    mnuCasOrTmp[17]->setChecked(m_core.soundsOn());
+    showIcon(m_core.iconChoice());
+    setLabel2(m_core.KindText(136));
     m_ctx.helpFile.HelpSetHelp(0);
-    createSubfolders();
-    SetKind(m_projectKind);
     m_started = true;
     return true;
+}
+
+void frmBringover::Form_Load(const QString &commandLine)
+{
+    if (!startUp(false))
+        return;
+    show();
+    QCoreApplication::processEvents();
+    runCommandLine(commandLine);
+}
+
+void frmBringover::runCommandLine(const QString &commandLine)
+{
+    ShelledRun shelled(m_core, m_ctx.integrity);
+    m_checking = parseSwitch(commandLine) == BringoverSwitch::IntegrityCheck;
+    const bool ran = shelled.run(commandLine);
+    m_checking = false;
+    File3->setPath(m_core.importFolder());
+    if (ran)
+        tmrUnLo->start();
+    closeIfAsked();
 }
 
 void frmBringover::showIcon(int n)
@@ -426,32 +423,67 @@ void frmBringover::showIcon(int n)
     SetTaskbarIcon(this);
 }
 
-void frmBringover::SetKind(int k)
+void frmBringover::setLabel2(const QString &text)
 {
-    const std::optional<KindRow> row = kindRow(k);
-    if (!row)
-        return;
-    setWindowTitle(kindCaption(*row));
-    m_destSubfolder = row->destSubfolder;
-    m_pictureExt = row->pictureExt;
-    File1->setPath(m_ctx.folder.entry(QStringLiteral("Import")));
-    File1->setPattern(row->importPattern);
-    if (k == ZippedProjects) {
-        File3->setPath(m_ctx.folder.entry(QStringLiteral("Import")));
-        File3->setPattern(row->extractedPattern);
+    Label2->setText(text);
+    Label2->setAccessibleName(text);
+}
+
+void frmBringover::kindApplied(const ImporterKinds::KindRow &row)
+{
+    setWindowTitle(ImporterKinds::windowCaption(row));
+    File1->setPath(m_core.importFolder());
+    File1->setPattern(row.importPattern);
+    if (row.k == ImporterKinds::ZippedProjects) {
+        File3->setPath(m_core.importFolder());
+        File3->setPattern(row.extractedPattern);
         File3->Refresh();
-    } else {
-        File2->setPath(m_ctx.folder.entry(row->destFolder));
-        File2->setPattern(row->destPattern);
+    } else if (!row.destFolder.isEmpty()) {
+        File2->setPath(m_core.env().folder.entry(row.destFolder));
+        File2->setPattern(row.destPattern);
         File2->Refresh();
     }
     File1->Refresh();
+}
+
+void frmBringover::kindChosen(int kind)
+{
+    for (int i = 1; i <= 3; ++i)
+        mnuCasOrTmp[i]->setChecked(i == kind + 1);
+    if (kind == ImporterKinds::ZippedProjects) {
+        if (namedProjectsShown())
+            mnuShowNamedP_Click();
+        mnuShowNamedP->setEnabled(false);
+        setLabel2(m_core.KindText(536));
+        Label4->move(Label4->x(), px(kLabel4TopZipped));
+        return;
+    }
+    mnuShowNamedP->setEnabled(true);
+    const QString heading = kind == ImporterKinds::CaseProjects
+                                ? QStringLiteral("Caseprojects folder")
+                                : QStringLiteral("Templates folder");
+    Label3->setText(heading);
+    Label3->setAccessibleName(heading);
+    File2->setAccessibleName(heading);
+    Label4->move(Label4->x(), px(kLabel4TopCases));
 }
 
 void frmBringover::refreshLists()
 {
     File1->Refresh();
     File2->Refresh();
+}
+
+ListSelection frmBringover::selection() const
+{
+    ListSelection s;
+    s.folder = File1->path();
+    for (int i = 0; i < File1->count(); ++i) {
+        s.entries << File1->item(i)->text();
+        if (File1->item(i)->isSelected())
+            s.selected << i;
+    }
+    return s;
 }
 
 void frmBringover::updateFileMenu()
@@ -468,7 +500,7 @@ void frmBringover::updateFileMenu()
 
 void frmBringover::openFileMenu(const QPoint &globalPos, bool fromKeyboard)
 {
-    if (m_batchRunning || !File1->isEnabled())
+    if (busy() || !File1->isEnabled())
         return;
     updateFileMenu();
     // The menu's right edge at the point.
@@ -490,42 +522,15 @@ void frmBringover::Image1_Released(Qt::MouseButton button, Qt::KeyboardModifiers
 
 void frmBringover::showAbout()
 {
-    m_ctx.prompter.tell(QStringLiteral("Trayline Project Importer\nVersion %1")
-                            .arg(QStringLiteral(BRINGOVER_VERSION)),
-                        QStringLiteral("Bringover"), Prompter::Icon::Information);
+    m_core.env().prompter.tell(QStringLiteral("Trayline Project Importer\nVersion %1")
+                                   .arg(QStringLiteral(BRINGOVER_VERSION)),
+                               QStringLiteral("Bringover"), Prompter::Icon::Information);
 }
 
 void frmBringover::mnuCI_Click(int n)
 {
-    m_ctx.settings.saveNumber(kSection, QStringLiteral("zII"), n);
+    m_core.saveIconChoice(n);
     showIcon(n);
-}
-
-void frmBringover::chooseKind(int kind)
-{
-    if (kind == ZippedProjects) {
-        if (namedProjectsShown())
-            mnuShowNamedP_Click();
-        mnuShowNamedP->setEnabled(false);
-        m_projectKind = ZippedProjects;
-        for (int i = 1; i <= 3; ++i)
-            mnuCasOrTmp[i]->setChecked(i == 3);
-        Label2->setText(KindText(536));
-        SetKind(ZippedProjects);
-        Label4->move(Label4->x(), px(kLabel4TopZipped));
-        return;
-    }
-    mnuShowNamedP->setEnabled(true);
-    m_projectKind = kind;
-    for (int i = 1; i <= 3; ++i)
-        mnuCasOrTmp[i]->setChecked(i == kind + 1);
-    const QString heading = kind == CaseProjects ? QStringLiteral("Caseprojects folder")
-                                                 : QStringLiteral("Templates folder");
-    Label3->setText(heading);
-    Label3->setAccessibleName(heading);
-    File2->setAccessibleName(heading);
-    SetKind(m_projectKind);
-    Label4->move(Label4->x(), px(kLabel4TopCases));
 }
 
 void frmBringover::applyNamedLayout(const NamedLayout &l)
@@ -537,8 +542,7 @@ void frmBringover::applyNamedLayout(const NamedLayout &l)
     Label4->resize(px(l.label2Width), Label4->height());
     cmdConvertSingleAll[0]->move(px(l.convertLeft), cmdConvertSingleAll[0]->y());
     mnuShowNamedP->setText(l.menuCaption);
-    Label2->setText(KindText(l.label2Id));
-    Label2->setAccessibleName(Label2->text());
+    setLabel2(m_core.KindText(l.label2Id));
 }
 
 void frmBringover::mnuShowNamedP_Click()
@@ -549,47 +553,51 @@ void frmBringover::mnuShowNamedP_Click()
 
 void frmBringover::refreshLabel2AfterMenu()
 {
-    if (const int id = label2IdAfterMenu(m_projectKind, frameWidthTwips()); id != 0) {
-        Label2->setText(KindText(id));
-        Label2->setAccessibleName(Label2->text());
-    }
+    if (const int id = label2IdAfterMenu(m_core.ProjectKind, frameWidthTwips()); id != 0)
+        setLabel2(m_core.KindText(id));
 }
 
 void frmBringover::mnuCasOrTmp_Click(int index)
 {
     switch (index) {
     case 1:
-        chooseKind(CaseProjects);
-        break;
     case 2:
-        chooseKind(TemplateProjects);
-        break;
     case 3:
-        chooseKind(ZippedProjects);
+        if (!busy())
+            m_core.chooseKind(index - 1);
+        else
+            kindChosen(m_core.ProjectKind); // the check marks stay as they were
         break;
     case 5:
-        m_autoSave = mnuCasOrTmp[5]->isChecked();
+        m_core.autoIPChecked = mnuCasOrTmp[5]->isChecked();
+        m_core.AutoSave = m_core.autoIPChecked;
         break;
     case 7:
-        saveListReport();
+        m_core.SaveListReport();
         break;
     case 8:
-        List1->clear();
+        m_core.ClearListReport();
         break;
     case 10:
-        break; // the check mark toggles itself
+        m_core.autoIPDZChecked = mnuCasOrTmp[10]->isChecked();
+        break;
     case 12:
         DeleteSelected();
         break;
     case 14:
-        runBatch([this] { m_ctx.commands.RunIntegrityCheck(m_shelled, *this); });
+        if (!busy()) {
+            m_checking = true;
+            m_ctx.integrity.RunIntegrityCheck(m_core, false);
+            m_checking = false;
+            closeIfAsked();
+        }
         break;
     case 15:
-        m_ctx.commands.ShowIntegrityOptions();
+        if (m_ctx.showIntegrityOptions)
+            m_ctx.showIntegrityOptions();
         break;
     case 17:
-        m_ctx.settings.saveTruth(kSection, QStringLiteral("IPTevtsnds"),
-                                 mnuCasOrTmp[17]->isChecked());
+        m_core.setSoundsOn(mnuCasOrTmp[17]->isChecked());
         break;
     default:
         break;
@@ -597,199 +605,103 @@ void frmBringover::mnuCasOrTmp_Click(int index)
     refreshLabel2AfterMenu();
 }
 
-BatchInput frmBringover::batchInput(bool shelled) const
-{
-    BatchInput in;
-    in.kind = m_projectKind;
-    in.autoSave = m_autoSave;
-    in.deleteZipped = mnuCasOrTmp[10]->isChecked();
-    in.shelled = shelled;
-    in.importFolder = File1->path();
-    in.selected = File1->selectedNames();
-    return in;
-}
-
-bool frmBringover::runBatch(const std::function<void()> &work)
-{
-    if (m_batchRunning)
-        return false;
-    m_batchRunning = true;
-    cmdConvertSingleAll[0]->setEnabled(false);
-    File1->setEnabled(false);
-    work();
-    m_batchRunning = false;
-    cmdConvertSingleAll[0]->setEnabled(true);
-    File1->setEnabled(true);
-    if (m_closeAfterBatch) {
-        m_closeAfterBatch = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-    return true;
-}
-
 void frmBringover::ConvertSelected()
 {
-    const BatchInput in = batchInput(m_shelled);
-    runBatch([this, &in] {
-        BusyPointer busy;
-        picProg->setScaleWidth(std::max<qsizetype>(1, in.selected.size()));
-        picProg->show();
-        if (m_ctx.commands.ConvertSelected(in, *this))
-            m_problemsSeen = true;
-        picProg->clear();
-        letEventsRun();
-        SetKind(m_projectKind);
-        refreshLists();
-        picProg->hide();
-    });
+    if (busy())
+        return;
+    m_core.ConvertSelected(selection());
 }
 
 void frmBringover::RenameSelected()
 {
-    if (m_batchRunning)
+    if (busy())
         return;
-    Prompter::Input box;
-    box.title = QStringLiteral("Rename project");
-    box.prompt =
-        QStringLiteral("Type the name that you would like to\r\nrename the project.\r\n\r\n"
-                       "To ensure the rename, Please use the alphabet only\r\nA-Z");
-    const std::optional<QString> answer = m_ctx.prompter.input(box);
-    if (!answer || answer->isEmpty())
-        return;
-    // A name that would leave the destination folder ends the command as an empty one.
-    const QString name = *answer;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QChar(u'\0')) || name == QLatin1String(".") || name == QLatin1String(".."))
-        return;
-    const BatchInput in = batchInput(false);
-    runBatch([this, &in, &name] {
-        if (m_ctx.commands.RenameSelected(in, name, *this))
-            m_problemsSeen = true;
-        letEventsRun();
-        SetKind(m_projectKind);
-        refreshLists();
-    });
+    m_core.RenameSelected(selection());
 }
 
 void frmBringover::DeleteSelected()
 {
-    if (m_batchRunning)
+    if (busy())
         return;
-    const Prompter::Answer a =
-        m_ctx.prompter.ask({QStringLiteral("Delete the file(s) from your Import folder?"),
-                            QStringLiteral("Please confirm deletion of file(s)"),
-                            Prompter::Buttons::YesNo, Prompter::Icon::Exclamation, 1, false});
-    if (a != Prompter::Answer::Yes)
-        return;
-    const BatchInput in = batchInput(false);
-    runBatch([this, &in] {
-        BusyPointer busy;
-        m_ctx.commands.DeleteSelected(in, *this);
-        letEventsRun();
-        SetKind(m_projectKind);
-        refreshLists();
-    });
+    m_core.DeleteSelected(selection());
 }
 
-void frmBringover::saveListReport()
+void frmBringover::closeIfAsked()
 {
-    CommonDialogs::FileRequest r;
-    r.flags = CommonDialogs::SaveFlags;
-    r.initDir = m_ctx.folder.path();
-    r.fileName = QStringLiteral("IPDetails");
-    r.filter = QStringLiteral("ImportListDetails (*.txt)|*.txt|");
-    const std::optional<QString> file = m_ctx.dialogs.saveFile(r);
-    if (!file)
-        return;
-    QString text;
-    for (int i = 0; i < List1->count(); ++i)
-        text += List1->item(i)->text() + QStringLiteral("\r\n");
-    // A failed write leaves the file as it was, without a message.
-    FileLayer::writeWholeFile(*file, Cp1252::encode(text));
+    if (m_closeAfterBatch && !busy()) {
+        m_closeAfterBatch = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
-void frmBringover::runCommandLine(const QString &commandLine)
-{
-    if (commandLine.isEmpty()) {
-        File3->setPath(m_ctx.folder.entry(QStringLiteral("Import")));
-        return;
-    }
-    m_shelled = true;
-    const Switch sw = parseSwitch(commandLine);
-    const bool conversion = sw == Switch::Cases || sw == Switch::CasesAuto ||
-                            sw == Switch::Templates || sw == Switch::TemplatesAuto;
-    const bool check = sw == Switch::Check || sw == Switch::CheckAuto;
-    if (conversion || check) {
-        m_problemsSeen = false;
-        picProg->show();
-        QFont bold = Label2->font();
-        bold.setBold(true);
-        Label2->setFont(bold);
-        Label4->setFont(bold);
-        Label4->setText(QStringLiteral("Installing Internet active template updates."));
-        Label2->setText(QStringLiteral("Please Standby Preparing to Convert Project types."));
-        cmdConvertSingleAll[0]->hide();
-    }
-    if (conversion) {
-        if (sw == Switch::CasesAuto || sw == Switch::TemplatesAuto)
-            m_autoSave = true;
-        chooseKind(sw == Switch::Cases || sw == Switch::CasesAuto ? CaseProjects
-                                                                  : TemplateProjects);
-        if (File1->count() > 0) {
-            picProg->setScaleWidth(File1->count());
-            File1->selectAll();
-        }
-        ConvertSelected();
-        if (m_problemsSeen)
-            m_ctx.commands.ShowTemplateProblems();
-        if (parseWholeNumber(m_ctx.settings.GetSuiteSetting(kSection, QStringLiteral("shllprA"),
-                                                            QStringLiteral("0"))) == 1)
-            m_ctx.commands.CleanImportFolder(m_ctx.folder.entry(QStringLiteral("Import")));
-    } else if (check) {
-        Label4->setText(QStringLiteral("Running Project/Template integrity checker."));
-        Label2->setText(QStringLiteral("Please Standby Preparing to Convert Project types."));
-        runBatch([this] { m_ctx.commands.RunIntegrityCheck(true, *this); });
-    }
-    cmdConvertSingleAll[0]->show();
-    m_problemsSeen = false;
-    m_autoSave = false;
-    tmrUnLo->start();
-    File3->setPath(m_ctx.folder.entry(QStringLiteral("Import")));
-}
+// --- what the core shows -----------------------------------------------------------
 
-// --- BatchView ---------------------------------------------------------------------
-
-void frmBringover::clearReport()
-{
-    List1->clear();
-}
-
-void frmBringover::addReportLines(const QStringList &lines)
+void frmBringover::reportChanged()
 {
     List1->setUpdatesEnabled(false);
-    List1->addItems(lines);
+    List1->clear();
+    List1->addItems(m_core.listReport());
     List1->scrollToBottom();
     List1->setUpdatesEnabled(true);
 }
 
-void frmBringover::showProgress(int value, int scale, bool zipBar)
+void frmBringover::batchStarted()
 {
-    ProgressBox *box = zipBar ? ZProgBar : picProg;
-    box->show();
-    if (scale > 0)
-        box->setScaleWidth(scale);
-    box->ShowPercentProgress(value);
+    cmdConvertSingleAll[0]->setEnabled(false);
+    File1->setEnabled(false);
+    setBusy(true);
+    picProg->setScaleWidth(m_core.progressScale());
+    picProg->show();
 }
 
-void frmBringover::showProgressText(const QString &text)
+void frmBringover::batchEnded()
+{
+    refreshLists();
+    cmdConvertSingleAll[0]->setEnabled(true);
+    File1->setEnabled(true);
+    picProg->hide();
+    setBusy(false);
+    closeIfAsked();
+}
+
+void frmBringover::showPercentProgress(int value, int scaleWidth, const QString &)
 {
     picProg->show();
-    picProg->showText(text);
+    picProg->setScaleWidth(scaleWidth);
+    picProg->ShowPercentProgress(value);
 }
 
-void frmBringover::letEventsRun()
+void frmBringover::clearProgress()
 {
-    QCoreApplication::processEvents();
+    picProg->clear();
+}
+
+void frmBringover::setBusy(bool on)
+{
+    if (on && !m_pointerSet) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_pointerSet = true;
+    } else if (!on && m_pointerSet) {
+        QGuiApplication::restoreOverrideCursor();
+        m_pointerSet = false;
+    }
+}
+
+void frmBringover::setStatusTexts(const QString &label4, const QString &label2)
+{
+    picProg->show();
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    Label4->setFont(bold);
+    Label4->setText(label4);
+    Label4->setAccessibleName(label4);
+    setLabel2(label2);
+}
+
+void frmBringover::setConvertButtonVisible(bool visible)
+{
+    cmdConvertSingleAll[0]->setVisible(visible);
 }
 
 // --- keys, sounds, close -----------------------------------------------------------
@@ -811,28 +723,26 @@ void frmBringover::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange || !m_started)
         return;
     if (windowState() & Qt::WindowMinimized) {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
+        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
     } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
         QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
     } else {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
     }
 }
 
 void frmBringover::closeEvent(QCloseEvent *event)
 {
-    if (m_batchRunning) {
+    if (busy()) {
         // The batch ends first; the window closes right after it.
         m_closeAfterBatch = true;
         event->ignore();
         return;
     }
     if (m_started) {
-        m_ctx.settings.saveTruth(kSection, QStringLiteral("autoIPDZ"),
-                                 mnuCasOrTmp[10]->isChecked());
-        m_ctx.settings.saveTruth(kSection, QStringLiteral("autoIP"), mnuCasOrTmp[5]->isChecked());
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\closesec.wav"), true);
+        m_started = false;
+        m_core.Form_Unload(); // the check marks saved, the closing sound to its end
     }
     Image1->clear();
     event->accept();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BringoverCore.h"
 #include "BringoverRules.h"
-#include "ImporterCommands.h"
-#include "InstallFolder.h"
+#include "ShelledRun.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -11,32 +11,24 @@
 #include <algorithm>
 #include <functional>
 
-class CommonDialogs;
-class EventSounds;
 class HelpViewer;
-class Prompter;
 class QAction;
 class QFrame;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
-class SuiteSettings;
 
 namespace Bringover {
 
-// What the importer window works with; main() wires the real things, tests the fakes.
+// What the importer window works with besides the importer's core; main() wires the
+// real things, tests the fakes.
 struct WindowContext
 {
-    InstallFolder folder;
-    SuiteSettings &settings;
-    Prompter &prompter;
-    CommonDialogs &dialogs;
-    EventSounds &sounds; // switched by "IPTevtsnds"
     HelpViewer &help;
-    ImporterHelp &helpFile; // HelpSetHelp, shared with the importer's other windows
-    ImporterCommands &commands;
-    std::function<QString(int)> resText; // the string table; empty text for a missing id
+    ImporterHelp &helpFile;        // HelpSetHelp, shared with the importer's other windows
+    IntegrityCheckSeam &integrity; // "Run Integrity Checker", "/pt", "/pta"
+    std::function<void()> showIntegrityOptions; // "___Set Integrity Options" (frmIntegopt)
 };
 
 // A file list: the regular files of one folder matching a pattern, sorted ignoring
@@ -116,12 +108,13 @@ QIcon programIcon(int resourceId);
 
 } // namespace Bringover
 
-// The importer's main window ("Import Trayline Projects").
-class frmBringover : public QWidget, public Bringover::BatchView
+// The importer's main window ("Import Trayline Projects"): the controls of the
+// importer's core, which holds the state and does the work.
+class frmBringover : public QWidget, public BringoverView
 {
     Q_OBJECT
 public:
-    explicit frmBringover(Bringover::WindowContext context, QWidget *parent = nullptr);
+    frmBringover(BringoverCore &core, Bringover::WindowContext context, QWidget *parent = nullptr);
     ~frmBringover() override;
 
     // The start-up of the window up to showing it. False when another instance runs:
@@ -130,22 +123,17 @@ public:
     // After the window is shown: a non-empty command line is a shelled run, which ends
     // by closing the window 700 ms after it finished.
     void runCommandLine(const QString &commandLine);
+    // Start-up, the window shown, then the command line.
+    void Form_Load(const QString &commandLine);
 
     // The window is 7635 x 4545 twips (509 x 303 pixels).
     static constexpr int WidthTwips = 7635, HeightTwips = 4545, TwipsPerPixel = 15;
 
-    // State of the window.
-    int ProjectKind() const { return m_projectKind; }
-    bool AutoSave() const { return m_autoSave; }
-    QString DestSubfolder() const { return m_destSubfolder; }
-    QString PictureExt() const { return m_pictureExt; }
+    BringoverCore &core() { return m_core; }
     bool namedProjectsShown() const;
-    bool batchRunning() const { return m_batchRunning; }
     int iconChoice() const { return m_icon; }
-    QString KindText(int id) const;
-
-    // SetKind(k): rows 0 to 4; any other k changes nothing.
-    void SetKind(int k);
+    // The selection of the Import folder list, taken now.
+    ListSelection selection() const;
     // The pop-up menu's entries enabled as for a right click on the Import folder list.
     void updateFileMenu();
     QPoint fileMenuPos() const { return m_lastMenuPos; }
@@ -179,12 +167,17 @@ public:
     // Frame1's width in twips.
     int frameWidthTwips() const { return Frame1->width() * TwipsPerPixel; }
 
-    // BatchView
-    void clearReport() override;
-    void addReportLines(const QStringList &lines) override;
-    void showProgress(int value, int scale, bool zipBar) override;
-    void showProgressText(const QString &text) override;
-    void letEventsRun() override;
+    // BringoverView
+    void kindApplied(const ImporterKinds::KindRow &row) override;
+    void kindChosen(int projectKind) override;
+    void reportChanged() override;
+    void batchStarted() override;
+    void batchEnded() override;
+    void showPercentProgress(int value, int scaleWidth, const QString &text) override;
+    void clearProgress() override;
+    void setBusy(bool on) override;
+    void setStatusTexts(const QString &label4, const QString &label2) override;
+    void setConvertButtonVisible(bool visible) override;
 
 Q_SIGNALS:
     // The window has closed (settings saved, closing sound played).
@@ -197,7 +190,6 @@ public Q_SLOTS:
     void mnuCasOrTmp_Click(int index);
     void mnuShowNamedP_Click();
     void mnuCI_Click(int n);
-    void saveListReport();
     void showAbout();
 
 protected:
@@ -211,26 +203,20 @@ private:
     void openFileMenu(const QPoint &globalPos, bool fromKeyboard);
     void Image1_Released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                          const QPoint &globalPos);
-    void chooseKind(int kind);
     void applyNamedLayout(const Bringover::NamedLayout &layout);
+    void setLabel2(const QString &text);
     void refreshLabel2AfterMenu();
     void showIcon(int n);
     void refreshLists();
-    Bringover::BatchInput batchInput(bool shelled) const;
-    // Runs one batch with the list and the button locked; false when one runs already.
-    bool runBatch(const std::function<void()> &work);
-    void createSubfolders();
+    bool busy() const { return m_core.batchRunning() || m_checking; }
+    void closeIfAsked();
 
+    BringoverCore &m_core;
     Bringover::WindowContext m_ctx;
-    int m_projectKind = Bringover::CaseProjects;
-    bool m_autoSave = false;
-    QString m_destSubfolder;
-    QString m_pictureExt;
-    bool m_problemsSeen = false;
-    bool m_shelled = false;
     bool m_started = false;
-    bool m_batchRunning = false;
+    bool m_checking = false; // the integrity check runs
     bool m_closeAfterBatch = false;
+    bool m_pointerSet = false;
     int m_icon = 1;
     QPoint m_lastMenuPos;
 };

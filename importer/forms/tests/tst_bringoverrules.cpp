@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace Bringover;
 
 class tst_BringoverRules : public QObject
@@ -25,85 +23,6 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", m_home.filePath("run").toLocal8Bit());
         qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-
-    void kindRows_data()
-    {
-        QTest::addColumn<int>("k");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("dest");
-        QTest::addColumn<QString>("ext");
-        QTest::addColumn<QString>("importPattern");
-        QTest::addColumn<QString>("destPattern");
-        QTest::addColumn<QString>("destFolder");
-        QTest::addColumn<QString>("extracted");
-        const QString base = QStringLiteral("Import Trayline Projects  -  Pattern type ");
-        QTest::newRow("0 case") << 0 << base + "\"CDL\""
-                                << "\\CaseProjects\\"
-                                << ".tlp"
-                                << "*.CDL"
-                                << "*.CDL"
-                                << "CaseProjects"
-                                << "";
-        QTest::newRow("1 template") << 1 << base + "\"QMX\""
-                                    << "\\Templates\\"
-                                    << ".tlptmp"
-                                    << "*.QMX"
-                                    << "*.QMX"
-                                    << "Templates"
-                                    << "";
-        QTest::newRow("2 zipped") << 2 << base + "\"CTZ\""
-                                  << "\\CaseProjects\\"
-                                  << ".tlp"
-                                  << "*.CTZ"
-                                  << ""
-                                  << ""
-                                  << "*.QMX;*.qmx;*.CDL;*.cdl";
-        QTest::newRow("3 check cases") << 3 << base + "\"CDL\""
-                                       << "\\CaseProjects\\"
-                                       << ".tlp"
-                                       << "*.CDL"
-                                       << "*.CDL;*.cdl;*.tlp"
-                                       << "CaseProjects"
-                                       << "";
-        QTest::newRow("4 check templates") << 4 << base + "\"QMX\""
-                                           << "\\Templates\\"
-                                           << ".tlptmp"
-                                           << "*.QMX"
-                                           << "*.QMX;*.qmx;*.tlptmp"
-                                           << "Templates"
-                                           << "";
-    }
-    void kindRows()
-    {
-        QFETCH(int, k);
-        const auto row = kindRow(k);
-        QVERIFY(row);
-        QTEST(kindCaption(*row), "caption");
-        QTEST(row->destSubfolder, "dest");
-        QTEST(row->pictureExt, "ext");
-        QTEST(row->importPattern, "importPattern");
-        QTEST(row->destPattern, "destPattern");
-        QTEST(row->destFolder, "destFolder");
-        QTEST(row->extractedPattern, "extracted");
-    }
-    void otherKindsChangeNothing()
-    {
-        QVERIFY(!kindRow(-1));
-        QVERIFY(!kindRow(5));
-    }
-
-    void kindText()
-    {
-        const auto table = [](int id) {
-            return id == 116   ? QStringLiteral("case")
-                   : id == 166 ? QStringLiteral("template")
-                               : QString();
-        };
-        QCOMPARE(KindText(116, 0, table), QStringLiteral("case"));
-        QCOMPARE(KindText(116, 1, table), QStringLiteral("template"));
-        QCOMPARE(KindText(116, 2, table), QStringLiteral("template"));
-        QCOMPARE(KindText(999, 0, table), QString());
     }
 
     void fileMenu_data()
@@ -165,26 +84,6 @@ private Q_SLOTS:
         QCOMPARE(label2IdAfterMenu(0, 4500), 0);
     }
 
-    void icon_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("choice");
-        QTest::newRow("absent") << "" << 1;
-        QTest::newRow("4") << "4" << 4;
-        QTest::newRow("10") << "10" << 10;
-        QTest::newRow("blanks") << " 7 " << 7;
-        QTest::newRow("12") << "12" << 1;
-        QTest::newRow("0") << "0" << 1;
-        QTest::newRow("-3") << "-3" << 1;
-        QTest::newRow("text") << "blue" << 1;
-        QTest::newRow("fraction") << "2.5" << 1;
-    }
-    void icon()
-    {
-        QFETCH(QString, stored);
-        QTEST(iconChoice(stored), "choice");
-    }
-
     void helpSetHelp_data()
     {
         QTest::addColumn<QString>("dfHlpF");
@@ -224,64 +123,6 @@ private Q_SLOTS:
         QCOMPARE(help.HelpSetHelp(3), QStringLiteral("/b/TLHIPt.chm"));
         help.HelpSetHelp(9);
         QCOMPARE(help.f1File(), QStringLiteral("/a/TLHIPt.chm::/integrity_check_options.htm"));
-    }
-
-    void fileListsShowRegularFilesOnly()
-    {
-        QTemporaryDir dir;
-        const auto touch = [&dir](const char *name) {
-            QFile f(dir.filePath(QLatin1String(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        };
-        touch("b.CDL");
-        touch("A.cdl");
-        touch("c.Cdl");
-        touch("x.QMX");
-        touch("a.tlp");
-        touch("CDL");
-        touch("d.CDL.bak");
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.CDL")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.CDL")).constData(), 0600), 0);
-        QVERIFY(QFile::link(dir.filePath("b.CDL"), dir.filePath("link.CDL")));
-        QVERIFY(QFile::link(dir.filePath("folder.CDL"), dir.filePath("dirlink.CDL")));
-        QVERIFY(QFile::link(dir.filePath("pipe.CDL"), dir.filePath("pipelink.cdl")));
-        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling.CDL")));
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath("device.CDL")));
-
-        QCOMPARE(listFiles(dir.path(), QStringLiteral("*.CDL")),
-                 QStringList({"A.cdl", "b.CDL", "c.Cdl", "link.CDL"}));
-        QCOMPARE(listFiles(dir.path(), QStringLiteral("*.QMX;*.tlp")),
-                 QStringList({"a.tlp", "x.QMX"}));
-        QCOMPARE(listFiles(dir.path() + "/missing", QStringLiteral("*.CDL")), QStringList());
-        QCOMPARE(listFiles(QString(), QStringLiteral("*.CDL")), QStringList());
-    }
-    void patternsIgnoreCase()
-    {
-        QVERIFY(matchesPatterns(QStringLiteral("x.cdl"), QStringLiteral("*.CDL")));
-        QVERIFY(matchesPatterns(QStringLiteral("X.TLPTMP"), QStringLiteral("*.QMX;*.tlptmp")));
-        QVERIFY(!matchesPatterns(QStringLiteral("x.cdlx"), QStringLiteral("*.CDL")));
-        QVERIFY(!matchesPatterns(QStringLiteral("x.tlptmp"), QStringLiteral("*.tlp")));
-        QVERIFY(!matchesPatterns(QStringLiteral("x.CDL"), QString()));
-    }
-
-    void switches_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("sw");
-        QTest::newRow("/p") << "/p" << int(Switch::Cases);
-        QTest::newRow("/pa") << "/pa" << int(Switch::CasesAuto);
-        QTest::newRow("/t") << "/t" << int(Switch::Templates);
-        QTest::newRow("/ta") << "/ta" << int(Switch::TemplatesAuto);
-        QTest::newRow("/pt") << "/pt" << int(Switch::Check);
-        QTest::newRow("/pta") << "/pta" << int(Switch::CheckAuto);
-        QTest::newRow("/P") << "/P" << int(Switch::None);
-        QTest::newRow("/p x") << "/p x" << int(Switch::None);
-        QTest::newRow("blank") << " /p" << int(Switch::None);
-    }
-    void switches()
-    {
-        QFETCH(QString, line);
-        QTEST(int(parseSwitch(line)), "sw");
     }
 };
 

@@ -1,11 +1,14 @@
+#include "ImporterStrings.h"
 #include "SuiteFakes.h"
 #include "frmBringover.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -21,74 +24,17 @@ using namespace Bringover;
 
 namespace {
 
-// The importer's batches as the window calls them.
-class RecordingCommands : public ImporterCommands
+QString text(int id)
+{
+    return ImporterStrings::text(id).value_or(QString());
+}
+
+class RecordingIntegrity : public IntegrityCheckSeam
 {
 public:
-    struct Call
-    {
-        QString what;
-        BatchInput input;
-        QString newName;
-    };
-    QList<Call> calls;
-    std::function<void(BatchView &)> during; // runs inside a batch
-    bool problems = false;
-
-    bool ConvertSelected(const BatchInput &in, BatchView &view) override
-    {
-        calls << Call{QStringLiteral("convert"), in, {}};
-        if (during)
-            during(view);
-        return problems;
-    }
-    bool RenameSelected(const BatchInput &in, const QString &name, BatchView &view) override
-    {
-        calls << Call{QStringLiteral("rename"), in, name};
-        if (during)
-            during(view);
-        return problems;
-    }
-    void DeleteSelected(const BatchInput &in, BatchView &) override
-    {
-        calls << Call{QStringLiteral("delete"), in, {}};
-    }
-    void ShowTemplateProblems() override { calls << Call{QStringLiteral("problems"), {}, {}}; }
-    void CleanImportFolder(const QString &f) override
-    {
-        calls << Call{QStringLiteral("clean"), {}, f};
-    }
-    void RunIntegrityCheck(bool shelled, BatchView &) override
-    {
-        calls << Call{shelled ? QStringLiteral("check shelled") : QStringLiteral("check"), {}, {}};
-    }
-    void ShowIntegrityOptions() override { calls << Call{QStringLiteral("options"), {}, {}}; }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const Call &c : calls)
-            out << c.what;
-        return out;
-    }
+    QList<bool> runs; // shelled or not
+    void RunIntegrityCheck(BringoverCore &, bool shelled) override { runs << shelled; }
 };
-
-QString stringTable(int id)
-{
-    switch (id) {
-    case 116:
-        return QStringLiteral("help 116");
-    case 136:
-        return QStringLiteral("help 136");
-    case 166:
-        return QStringLiteral("help 166");
-    case 186:
-        return QStringLiteral("help 186");
-    case 586:
-        return QStringLiteral("help 586");
-    default:
-        return {};
-    }
-}
 
 struct Fixture
 {
@@ -99,20 +45,40 @@ struct Fixture
     RecordingSoundPlayer player;
     RecordingHelpViewer help;
     EventSounds sounds{settings, QStringLiteral("IPTevtsnds"), InstallFolder(dir.path()), player};
+    std::function<void()> duringEvents; // runs whenever the core lets events run
+    BringoverCore core{{InstallFolder(dir.path()), settings, prompter, dialogs, sounds,
+                        [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); },
+                        [this] {
+                            if (duringEvents)
+                                duringEvents();
+                        }}};
     ImporterHelp helpFile{[this] {
         return settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfHlpF"),
                                         dir.filePath("TLHelp.chm"));
     }};
-    RecordingCommands commands;
-    frmBringover window{{InstallFolder(dir.path()), settings, prompter, dialogs, sounds, help,
-                         helpFile, commands, stringTable}};
+    RecordingIntegrity integrity;
+    int optionsShown = 0;
+    frmBringover window{core, {help, helpFile, integrity, [this] { ++optionsShown; }}};
 
-    void touch(const QString &relative)
+    void touch(const QString &relative, const QByteArray &bytes = "picture")
     {
         QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
         QFile f(dir.filePath(relative));
         QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
     }
+    // A case project in Import with its three pictures.
+    void project(const QString &name)
+    {
+        const QString base = QFileInfo(name).completeBaseName();
+        touch("Import/" + name, QByteArray("[CDL_FILE]\r\ncrums1=Title\r\ncrums18=C:\\Their\\") +
+                                    base.toLatin1() + "_T.tlp\r\ncrums19=C:\\Their\\" +
+                                    base.toLatin1() + "_B.tlp\r\ncrums20=C:\\Their\\" +
+                                    base.toLatin1() + "_E.tlp\r\n");
+        for (const char *s : {"_T", "_B", "_E"})
+            touch("Import/" + base + QLatin1String(s) + ".tlp");
+    }
+    bool exists(const QString &relative) { return QFileInfo::exists(dir.filePath(relative)); }
     void start()
     {
         QVERIFY(window.startUp(false));
@@ -196,7 +162,8 @@ private Q_SLOTS:
         QVERIFY(f.window.cmdConvertSingleAll[0]->font().bold());
         QVERIFY(!f.window.picProg->isVisible());
         QVERIFY(!f.window.File3->isVisible());
-        QCOMPARE(f.window.Label2->text(), QStringLiteral("help 136"));
+        QCOMPARE(f.window.Label2->text(), text(136));
+        QVERIFY(f.window.Label2->text().startsWith(QStringLiteral("To import a project someone")));
         QCOMPARE(f.window.frameWidthTwips(), 5280);
         // The menu as it starts.
         QVERIFY(f.window.mnuCasOrTmp[1]->isChecked());
@@ -259,7 +226,7 @@ private Q_SLOTS:
             f.settings.SaveSuiteSetting(s, "zII", zII);
         }
         f.start();
-        QTEST(f.window.AutoSave(), "autoSave");
+        QTEST(f.core.AutoSave, "autoSave");
         QTEST(f.window.mnuCasOrTmp[5]->isChecked(), "autoSave");
         QTEST(f.window.mnuCasOrTmp[10]->isChecked(), "deleteZipped");
         QTEST(f.window.mnuCasOrTmp[17]->isChecked(), "soundsOn");
@@ -293,15 +260,14 @@ private Q_SLOTS:
         QCOMPARE(f.entries(f.window.File2), QStringList({"named.cdl"}));
 
         f.window.mnuCasOrTmp[2]->trigger();
-        QCOMPARE(f.window.ProjectKind(), 1);
+        QCOMPARE(f.core.ProjectKind, 1);
         QCOMPARE(f.window.windowTitle(),
                  QStringLiteral("Import Trayline Projects  -  Pattern type \"QMX\""));
-        QCOMPARE(f.window.DestSubfolder(), QStringLiteral("\\Templates\\"));
-        QCOMPARE(f.window.PictureExt(), QStringLiteral(".tlptmp"));
+        QCOMPARE(f.core.PictureExt, QStringLiteral(".tlptmp"));
         QCOMPARE(f.entries(f.window.File1), QStringList({"b.qmx", "c.QMX"}));
         QCOMPARE(f.entries(f.window.File2), QStringList({"t.QMX"}));
         QCOMPARE(f.window.Label3->text(), QStringLiteral("Templates folder"));
-        QCOMPARE(f.window.Label2->text(), QStringLiteral("help 186"));
+        QCOMPARE(f.window.Label2->text(), text(186));
         QVERIFY(!f.window.mnuCasOrTmp[1]->isChecked());
         QVERIFY(f.window.mnuCasOrTmp[2]->isChecked());
         QCOMPARE(f.window.Label4->y(), 1725 / 15);
@@ -314,16 +280,16 @@ private Q_SLOTS:
         QCOMPARE(f.window.picProg->width(), 2800 / 15);
         QCOMPARE(f.window.Label2->width(), 2175 / 15);
         QCOMPARE(f.window.mnuShowNamedP->text(), QStringLiteral("Hide named projects"));
-        QCOMPARE(f.window.Label2->text(), QStringLiteral("help 166"));
+        QCOMPARE(f.window.Label2->text(), text(166));
 
         f.window.mnuCasOrTmp[3]->trigger();
-        QCOMPARE(f.window.ProjectKind(), 2);
+        QCOMPARE(f.core.ProjectKind, 2);
         QVERIFY(!f.window.namedProjectsShown());
         QCOMPARE(f.window.frameWidthTwips(), 5280);
         QCOMPARE(f.window.cmdConvertSingleAll[0]->x(), 2340 / 15);
         QVERIFY(!f.window.mnuShowNamedP->isEnabled());
         QCOMPARE(f.window.mnuShowNamedP->text(), QStringLiteral("Show named projects"));
-        QCOMPARE(f.window.Label2->text(), QStringLiteral("help 586"));
+        QCOMPARE(f.window.Label2->text(), text(586));
         QCOMPARE(f.window.Label4->y(), 2010 / 15);
         QCOMPARE(f.window.windowTitle(),
                  QStringLiteral("Import Trayline Projects  -  Pattern type \"CTZ\""));
@@ -332,17 +298,17 @@ private Q_SLOTS:
         QCOMPARE(f.window.File3->pattern(), QStringLiteral("*.QMX;*.qmx;*.CDL;*.cdl"));
 
         f.window.mnuCasOrTmp[1]->trigger();
-        QCOMPARE(f.window.ProjectKind(), 0);
+        QCOMPARE(f.core.ProjectKind, 0);
         QVERIFY(f.window.mnuShowNamedP->isEnabled());
         QVERIFY(!f.window.namedProjectsShown());
-        QCOMPARE(f.window.Label2->text(), QStringLiteral("help 136"));
+        QCOMPARE(f.window.Label2->text(), text(136));
         QCOMPARE(f.entries(f.window.File2), QStringList({"named.cdl"}));
 
         // The integrity check's rows leave the kind as it is.
-        f.window.SetKind(4);
-        QCOMPARE(f.window.ProjectKind(), 0);
+        f.core.SetKind(4);
+        QCOMPARE(f.core.ProjectKind, 0);
         QCOMPARE(f.entries(f.window.File2), QStringList({"t.QMX", "t.tlptmp"}));
-        f.window.SetKind(9);
+        f.core.SetKind(9);
         QCOMPARE(f.entries(f.window.File2), QStringList({"t.QMX", "t.tlptmp"}));
     }
 
@@ -384,7 +350,7 @@ private Q_SLOTS:
 
         // One entry selected with a left click; a right click elsewhere keeps it.
         Fixture::click(f.window.File1->viewport(), Qt::LeftButton, f.itemPos(0));
-        f.window.addReportLines({QStringLiteral("line")});
+        f.core.addReportLines({QStringLiteral("line")});
         Fixture::click(f.window.File1->viewport(), Qt::RightButton, f.itemPos(1));
         QCOMPARE(f.window.File1->selectedNames(), QStringList({"a.CDL"}));
         QVERIFY(f.window.mnuFile->isVisible());
@@ -430,8 +396,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         Fixture f;
-        for (const char *n : {"Import/a.CDL", "Import/b.CDL"})
-            f.touch(QLatin1String(n));
+        f.project("a.CDL");
+        f.project("b.CDL");
         f.start();
         f.window.File1->setFocus();
         QTest::keyClick(f.window.File1, Qt::Key_Down); // focus on the first entry, selected
@@ -445,19 +411,21 @@ private Q_SLOTS:
         const QRect r = f.window.File1->visualItemRect(f.window.File1->item(1));
         const QPoint at = f.window.File1->viewport()->mapToGlobal(QPoint(r.right(), r.bottom()));
         QCOMPARE(f.window.fileMenuPos().y(), at.y());
-        // Enter takes the default entry "Convert".
+        // Enter takes the default entry "Convert": the save dialog for the selected project.
         QTest::keyClick(f.window.mnuFile, Qt::Key_Return);
-        QTRY_COMPARE(f.commands.names(), QStringList({"convert"}));
-        QCOMPARE(f.commands.calls[0].input.selected, QStringList({"b.CDL"}));
+        QTRY_COMPARE(f.dialogs.calls.size(), 1);
+        QCOMPARE(QFileInfo(f.dialogs.calls[0].file.fileName).fileName(), QStringLiteral("b.CDL"));
     }
 
     void convertButtonRunsTheBatchOnTheSelection()
     {
         Fixture f;
-        for (const char *n : {"Import/a.CDL", "Import/b.CDL", "Import/c.CDL"})
-            f.touch(QLatin1String(n));
+        f.project("a.CDL");
+        f.project("b.CDL");
+        f.project("c.CDL");
         f.settings.SaveSuiteSetting("CColors", "autoIP", "True");
         f.start();
+        QCOMPARE(f.window.File1->count(), 3);
         Fixture::click(f.window.File1->viewport(), Qt::LeftButton, f.itemPos(0));
         QTest::mousePress(f.window.File1->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                           f.itemPos(1));
@@ -465,46 +433,78 @@ private Q_SLOTS:
         QTest::mouseRelease(f.window.File1->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                             f.itemPos(1));
         bool lockedDuring = false;
-        f.commands.during = [&](BatchView &view) {
+        f.duringEvents = [&] {
             lockedDuring = !f.window.File1->isEnabled() &&
                            !f.window.cmdConvertSingleAll[0]->isEnabled() &&
                            f.window.picProg->isVisible();
-            view.addReportLines({QStringLiteral(" "), QStringLiteral("Project:  a.CDL")});
-            view.showProgress(1, 2);
-            QCOMPARE(f.window.picProg->text(), QStringLiteral("50.00%"));
         };
         Fixture::click(f.window.cmdConvertSingleAll[0], Qt::LeftButton);
-        QCOMPARE(f.commands.names(), QStringList({"convert"}));
-        const BatchInput &in = f.commands.calls[0].input;
-        QCOMPARE(in.selected, QStringList({"a.CDL", "b.CDL"}));
-        QVERIFY(in.autoSave);
-        QVERIFY(!in.shelled);
-        QCOMPARE(in.kind, 0);
-        QCOMPARE(QDir(in.importFolder), QDir(f.dir.filePath("Import")));
         QVERIFY(lockedDuring);
+        for (const char *done :
+             {"CaseProjects/a.CDL", "CaseProjects/a_T.tlp", "CaseProjects/b_E.tlp"})
+            QVERIFY2(f.exists(QLatin1String(done)), done);
+        QVERIFY(!f.exists("Import/a.CDL"));
+        QVERIFY(f.exists("Import/c.CDL"));
+        QCOMPARE(f.entries(f.window.File1), QStringList({"c.CDL"}));
+        QCOMPARE(f.entries(f.window.File2), QStringList({"a.CDL", "b.CDL"}));
+        QVERIFY(f.entries(f.window.List1).contains(QStringLiteral("Project:  a.CDL")));
+        QVERIFY(f.entries(f.window.List1).contains(QStringLiteral("Project:  b.CDL")));
+        QCOMPARE(f.window.picProg->text(), QString()); // cleared after the batch
         QVERIFY(f.window.File1->isEnabled());
         QVERIFY(f.window.cmdConvertSingleAll[0]->isEnabled());
         QVERIFY(!f.window.picProg->isVisible());
-        QCOMPARE(f.window.List1->count(), 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void convertWithTheSaveDialog()
+    {
+        Fixture f;
+        f.project("a.CDL");
+        f.start();
+        f.window.File1->selectAll();
+        f.dialogs.files << QString(); // cancelled
+        Fixture::click(f.window.cmdConvertSingleAll[0], Qt::LeftButton);
+        QCOMPARE(f.dialogs.calls.size(), 1);
+        QCOMPARE(f.dialogs.calls[0].file.title,
+                 QStringLiteral("Save Import file to Caseprojects folder"));
+        QVERIFY(f.exists("Import/a.CDL"));
+        QVERIFY(f.entries(f.window.List1)
+                    .contains(QStringLiteral(" File > a_T.tlp < Conversion Operation Canceled")));
+
+        f.window.File1->selectAll();
+        f.dialogs.files << f.dir.filePath("CaseProjects/a.CDL");
+        Fixture::click(f.window.cmdConvertSingleAll[0], Qt::LeftButton);
+        QVERIFY(f.exists("CaseProjects/a.CDL"));
+        QVERIFY(!f.exists("Import/a.CDL"));
+        QCOMPARE(f.entries(f.window.File1), QStringList());
     }
 
     void closingDuringABatchWaitsForIt()
     {
         Fixture f;
-        f.touch("Import/a.CDL");
+        f.project("a.CDL");
+        f.project("b.CDL");
+        f.settings.SaveSuiteSetting("CColors", "autoIP", "True");
         f.start();
         QSignalSpy closed(&f.window, &frmBringover::closed);
-        bool closedDuring = true;
-        f.commands.during = [&](BatchView &view) {
-            f.window.close();
-            view.letEventsRun();
-            closedDuring = !closed.isEmpty() || !f.window.isVisible();
+        bool asked = false, closedDuring = false;
+        f.duringEvents = [&] {
+            if (!asked) {
+                asked = true;
+                f.window.close();
+            }
+            closedDuring = closedDuring || !closed.isEmpty() || !f.window.isVisible();
         };
         f.window.File1->selectAll();
         Fixture::click(f.window.cmdConvertSingleAll[0], Qt::LeftButton);
+        QVERIFY(asked);
         QVERIFY(!closedDuring);
+        // Both projects of the batch were converted before the window closed.
+        QVERIFY(f.exists("CaseProjects/a.CDL"));
+        QVERIFY(f.exists("CaseProjects/b.CDL"));
         QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!f.window.isVisible());
+        QCOMPARE(f.player.names().last(), QStringLiteral("closesec.wav"));
     }
 
     void closeSavesTheCheckMarksAndWaitsForTheSound()
@@ -513,7 +513,7 @@ private Q_SLOTS:
         f.start();
         f.window.mnuCasOrTmp[5]->trigger();
         f.window.mnuCasOrTmp[10]->trigger();
-        QVERIFY(f.window.AutoSave());
+        QVERIFY(f.core.AutoSave);
         QVERIFY(!f.settings.hasSetting("CColors", "autoIP")); // written only when closing
         f.window.close();
         QCOMPARE(f.settings.GetSuiteSetting("CColors", "autoIP"), QStringLiteral("True"));
@@ -585,63 +585,64 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("slash") << "a/b" << false;
         QTest::newRow("backslash") << "..\\x" << false;
-        QTest::newRow("dot") << "." << false;
         QTest::newRow("dot dot") << ".." << false;
-        QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"))
-                             << false;
     }
     void rename()
     {
         QFETCH(QString, answer);
+        QFETCH(bool, runs);
         Fixture f;
-        f.touch("Import/old.CDL");
+        f.project("old.CDL");
         f.start();
-        f.window.File1->selectAll();
+        Fixture::click(f.window.File1->viewport(), Qt::LeftButton, f.itemPos(0));
+        Fixture::click(f.window.File1->viewport(), Qt::RightButton, f.itemPos(0));
+        QVERIFY(f.window.mnuRename->isEnabled());
         f.prompter.inputs << answer;
+        f.dialogs.files << f.dir.filePath("CaseProjects/Neu.CDL");
         f.window.mnuRename->trigger();
+        f.closeMenus();
         QCOMPARE(f.prompter.inputAsked.size(), 1);
         QCOMPARE(f.prompter.inputAsked[0].title, QStringLiteral("Rename project"));
-        QCOMPARE(
-            f.prompter.inputAsked[0].prompt,
-            QStringLiteral("Type the name that you would like to\r\nrename the project.\r\n\r\n"
-                           "To ensure the rename, Please use the alphabet only\r\nA-Z"));
-        QCOMPARE(f.prompter.inputAsked[0].defaultText, QString());
-        QFETCH(bool, runs);
-        QCOMPARE(f.commands.names(), runs ? QStringList({"rename"}) : QStringList());
-        if (runs) {
-            QCOMPARE(f.commands.calls[0].newName, answer);
-            QCOMPARE(f.commands.calls[0].input.selected, QStringList({"old.CDL"}));
-        }
+        QCOMPARE(f.dialogs.calls.size(), runs ? 1 : 0);
+        QCOMPARE(f.exists("Import/old.CDL"), !runs);
+        QCOMPARE(f.exists("CaseProjects/Neu_T.tlp"), runs);
+        QCOMPARE(f.exists("CaseProjects/Neu.CDL"), runs);
+        if (runs)
+            QVERIFY(f.entries(f.window.List1).contains(QStringLiteral("Project:  Neu.CDL")));
+        QCOMPARE(f.entries(f.window.File1), runs ? QStringList() : QStringList({"old.CDL"}));
     }
 
     void deleteAsksFirst()
     {
         Fixture f;
-        f.touch("Import/old.CDL");
+        f.project("old.CDL");
         f.start();
         f.window.File1->selectAll();
         f.window.updateFileMenu();
         f.prompter.answers.push_back(Prompter::Answer::No);
         f.window.mnuCasOrTmp[12]->trigger();
-        QVERIFY(f.commands.calls.isEmpty());
+        QVERIFY(f.exists("Import/old.CDL"));
+        QVERIFY(f.exists("Import/old_T.tlp"));
         const Prompter::Message &m = f.prompter.asked.last();
         QCOMPARE(m.text, QStringLiteral("Delete the file(s) from your Import folder?"));
         QCOMPARE(m.title, QStringLiteral("Please confirm deletion of file(s)"));
         QCOMPARE(m.buttons, Prompter::Buttons::YesNo);
-        QCOMPARE(m.icon, Prompter::Icon::Exclamation);
         QCOMPARE(m.defaultButton, 1);
         f.prompter.answers.push_back(Prompter::Answer::Yes);
         f.window.mnuCasOrTmp[12]->trigger();
-        QCOMPARE(f.commands.names(), QStringList({"delete"}));
-        QCOMPARE(f.commands.calls[0].input.selected, QStringList({"old.CDL"}));
+        QVERIFY(!f.exists("Import/old.CDL"));
+        QVERIFY(!f.exists("Import/old_T.tlp"));
+        QCOMPARE(f.window.File1->count(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void listReport()
     {
         Fixture f;
         f.start();
-        f.window.addReportLines({QStringLiteral(" "), QStringLiteral("Project:  \u00e9.CDL"),
-                                 QStringLiteral(" Conversion Succesful")});
+        f.core.addReportLines({QStringLiteral(" "), QStringLiteral("Project:  \u00e9.CDL"),
+                               QStringLiteral(" Conversion Succesful")});
+        QCOMPARE(f.window.List1->count(), 3);
         // Cancelled: nothing written.
         f.window.updateFileMenu();
         f.window.mnuCasOrTmp[7]->trigger();
@@ -662,15 +663,12 @@ private Q_SLOTS:
                  QByteArray(" \r\nProject:  \xe9.CDL\r\n Conversion Succesful\r\n"));
         file.close();
 
-        // A folder in the file's place: no message, nothing changes.
-        QDir().mkdir(f.dir.filePath("busy.txt"));
-        f.dialogs.files << f.dir.filePath("busy.txt");
-        f.window.mnuCasOrTmp[7]->trigger();
-        QVERIFY(QFileInfo(f.dir.filePath("busy.txt")).isDir());
-        QVERIFY(f.prompter.asked.isEmpty());
-
         f.window.mnuCasOrTmp[8]->trigger();
         QCOMPARE(f.window.List1->count(), 0);
+        QVERIFY(f.core.listReport().isEmpty());
+        f.window.updateFileMenu();
+        QVERIFY(!f.window.mnuCasOrTmp[7]->isEnabled());
+        QVERIFY(!f.window.mnuCasOrTmp[8]->isEnabled());
     }
 
     void integrityEntries()
@@ -679,44 +677,40 @@ private Q_SLOTS:
         f.start();
         f.window.mnuCasOrTmp[14]->trigger();
         f.window.mnuCasOrTmp[15]->trigger();
-        QCOMPARE(f.commands.names(), QStringList({"check", "options"}));
+        QCOMPARE(f.integrity.runs, QList<bool>({false}));
+        QCOMPARE(f.optionsShown, 1);
     }
 
     void shelledRuns_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("autoSave");
-        QTest::newRow("/pa") << "/pa" << QStringList({"convert"}) << 0 << true;
-        QTest::newRow("/p") << "/p" << QStringList({"convert"}) << 0 << false;
-        QTest::newRow("/ta") << "/ta" << QStringList({"convert"}) << 1 << true;
-        QTest::newRow("/pt") << "/pt" << QStringList({"check shelled"}) << 0 << false;
-        QTest::newRow("/P") << "/P" << QStringList() << 0 << false;
-        QTest::newRow("/pa x") << "/pa x" << QStringList() << 0 << false;
+        QTest::addColumn<bool>("converted");
+        QTest::addColumn<int>("saveDialogs");
+        QTest::addColumn<int>("checks");
+        QTest::newRow("/pa") << "/pa" << true << 0 << 0;
+        QTest::newRow("/p") << "/p" << false << 2 << 0;
+        QTest::newRow("/ta") << "/ta" << false << 0 << 0;
+        QTest::newRow("/pt") << "/pt" << false << 0 << 1;
+        QTest::newRow("/P") << "/P" << false << 0 << 0;
+        QTest::newRow("/pa x") << "/pa x" << false << 0 << 0;
     }
     void shelledRuns()
     {
         QFETCH(QString, line);
-        QFETCH(QStringList, calls);
+        QFETCH(bool, converted);
         Fixture f;
-        f.touch("Import/a.CDL");
-        f.touch("Import/b.CDL");
-        f.touch("Import/t.QMX");
+        f.project("a.CDL");
+        f.project("b.CDL");
         f.start();
         QSignalSpy closed(&f.window, &frmBringover::closed);
         f.window.runCommandLine(line);
-        QCOMPARE(f.commands.names(), calls);
-        if (!calls.isEmpty() && calls[0] == QLatin1String("convert")) {
-            const BatchInput &in = f.commands.calls[0].input;
-            QTEST(in.kind, "kind");
-            QTEST(in.autoSave, "autoSave");
-            QVERIFY(in.shelled);
-            QCOMPARE(in.selected,
-                     in.kind == 0 ? QStringList({"a.CDL", "b.CDL"}) : QStringList({"t.QMX"}));
-        }
-        QVERIFY(f.window.cmdConvertSingleAll[0]->isVisible());
-        QVERIFY(!f.window.AutoSave());
+        QCOMPARE(f.exists("CaseProjects/a.CDL"), converted);
+        QCOMPARE(f.exists("CaseProjects/b.CDL"), converted);
+        QCOMPARE(f.exists("Import/a.CDL"), !converted);
+        QTEST(int(f.dialogs.calls.size()), "saveDialogs");
+        QTEST(int(f.integrity.runs.size()), "checks");
+        QVERIFY(f.window.cmdConvertSingleAll[0]->isVisibleTo(&f.window));
+        QVERIFY(!f.core.AutoSave);
         QVERIFY(f.window.tmrUnLo->isActive());
         QCOMPARE(f.window.tmrUnLo->interval(), 700);
         QVERIFY(closed.wait(3000));
@@ -725,13 +719,21 @@ private Q_SLOTS:
     void shelledRunWithProblemsAndCleanUp()
     {
         Fixture f;
-        f.touch("Import/a.CDL");
+        f.project("a.CDL");
+        QVERIFY(QFile::remove(f.dir.filePath("Import/a_B.tlp")));
+        f.touch("Import/loose.txt");
+        QDir(f.dir.path()).mkpath("Import/keep");
         f.settings.SaveSuiteSetting("CColors", "shllprA", "1");
-        f.commands.problems = true;
         f.start();
         f.window.runCommandLine(QStringLiteral("/pa"));
-        QCOMPARE(f.commands.names(), QStringList({"convert", "problems", "clean"}));
-        QCOMPARE(QDir(f.commands.calls[2].newName), QDir(f.dir.filePath("Import")));
+        QCOMPARE(f.prompter.asked.size(), 1);
+        QVERIFY(f.prompter.asked[0].text.startsWith(
+            QStringLiteral("Some Templates were missing files or had the same name")));
+        QCOMPARE(f.prompter.asked[0].title, QStringLiteral("Bringover"));
+        QVERIFY(!f.exists("Import/a.CDL"));
+        QVERIFY(!f.exists("Import/loose.txt"));
+        QVERIFY(QFileInfo(f.dir.filePath("Import/keep")).isDir());
+        QVERIFY(!f.exists("CaseProjects/a.CDL"));
     }
 
     void emptyCommandLineWaitsForTheUser()

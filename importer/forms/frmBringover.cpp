@@ -248,6 +248,9 @@ void frmBringover::buildControls()
 
     Label2 = named(new QLabel(Frame1), "Label2", QString());
     Label2->setWordWrap(true);
+    QFont small = Label2->font();
+    small.setPointSizeF(8); // the long help texts fit the narrow panel too
+    Label2->setFont(small);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setGeometry(48, 8, px(4425), 104);
 
@@ -276,7 +279,9 @@ void frmBringover::buildControls()
     File2 = named(new FileListBox(this), "File2", QStringLiteral("Caseprojects folder"));
     File2->setGeometry(206, 20, 148, 182);
     File2->setSelectionMode(QAbstractItemView::NoSelection);
-    File2->lower();
+    // Frame1 covers the destination list unless named projects are shown.
+    Frame1->setAutoFillBackground(true);
+    Frame1->raise();
 
     Label1 = named(new QLabel(QStringLiteral("Import folder"), this), "Label1",
                    QStringLiteral("Import folder"));

@@ -469,5 +469,5 @@ void tst_BringoverCore::captionsFromTheStringTable()
     QCOMPARE(label->property("toolTip").toString(), QStringLiteral("no number"));
 }
 
-QTEST_GUILESS_MAIN(tst_BringoverCore)
+QTEST_MAIN(tst_BringoverCore)
 #include "tst_bringovercore.moc"

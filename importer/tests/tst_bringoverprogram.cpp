@@ -32,8 +32,8 @@ private:
     void project(const QString &name, const QString &section, const QString &ext) const
     {
         const QString base = QFileInfo(name).completeBaseName();
-        put("Import/" + name, Cp1252::encode("[" + section + "]\r\ncrums18=C:\\x\\" + base + "t" + ext +
-                                             "\r\ncrums19=C:\\x\\" + base + "b" + ext +
+        put("Import/" + name, Cp1252::encode("[" + section + "]\r\ncrums18=C:\\x\\" + base + "t" +
+                                             ext + "\r\ncrums19=C:\\x\\" + base + "b" + ext +
                                              "\r\ncrums20=C:\\x\\" + base + "e" + ext + "\r\n"));
         for (const char *p : {"t", "b", "e"})
             put("Import/" + base + p + ext, "picture");
@@ -59,9 +59,11 @@ void tst_BringoverProgram::init()
     QDir().mkpath(m_root + "/Import");
     QDir().mkpath(m_config + "/Trayline");
     QDir().mkpath(m_dir->path() + "/run");
-    QFile::setPermissions(m_dir->path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_dir->path() + "/run",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(QFile::copy(QStringLiteral(BRINGOVER_PATH), m_root + "/Bringover"));
-    QFile::setPermissions(m_root + "/Bringover", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_root + "/Bringover",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     SuiteSettings settings(m_config + "/Trayline/Trayline.ini");
     settings.saveTruth("CColors", "IPTevtsnds", false);
     settings.saveTruth("CColors", "autoIP", true);
@@ -98,10 +100,10 @@ void tst_BringoverProgram::convertAllCaseProjects()
     project("Two.cdl", "CDL_FILE", ".tlp");
     project("tpl.QMX", "TRAYLINE_TEMPLATE_FILE", ".tlptmp");
     QCOMPARE(run({"/pa"}), 0);
-    QCOMPARE(entries("CaseProjects"),
-             QStringList({"Two.cdl", "Twob.tlp", "Twoe.tlp", "Twot.tlp", "one.CDL", "oneb.tlp",
-                          "onee.tlp", "onet.tlp"}));
-    QCOMPARE(entries("Import"), QStringList({"tpl.QMX", "tplb.tlptmp", "tple.tlptmp", "tplt.tlptmp"}));
+    QCOMPARE(entries("CaseProjects"), QStringList({"Two.cdl", "Twob.tlp", "Twoe.tlp", "Twot.tlp",
+                                                   "one.CDL", "oneb.tlp", "onee.tlp", "onet.tlp"}));
+    QCOMPARE(entries("Import"),
+             QStringList({"tpl.QMX", "tplb.tlptmp", "tple.tlptmp", "tplt.tlptmp"}));
     QVERIFY(entries("Templates").isEmpty());
     QVERIFY(!QFile::exists(path("Errorlog.dat")));
 }
@@ -112,11 +114,13 @@ void tst_BringoverProgram::convertAllTemplates()
     project("one.CDL", "CDL_FILE", ".tlp");
     SuiteSettings(m_config + "/Trayline/Trayline.ini").saveTruth("CColors", "autoIP", false);
     QCOMPARE(run({"/ta"}), 0);
-    QCOMPARE(entries("Templates"), QStringList({"tpl.QMX", "tplb.tlptmp", "tple.tlptmp", "tplt.tlptmp"}));
+    QCOMPARE(entries("Templates"),
+             QStringList({"tpl.QMX", "tplb.tlptmp", "tple.tlptmp", "tplt.tlptmp"}));
     QCOMPARE(entries("Import"), QStringList({"one.CDL", "oneb.tlp", "onee.tlp", "onet.tlp"}));
     // The check mark of "Auto Convert & Save" is kept as it was, not the switch's AutoSave.
-    QCOMPARE(SuiteSettings(m_config + "/Trayline/Trayline.ini").GetSuiteSetting("CColors", "autoIP"),
-             QStringLiteral("False"));
+    QCOMPARE(
+        SuiteSettings(m_config + "/Trayline/Trayline.ini").GetSuiteSetting("CColors", "autoIP"),
+        QStringLiteral("False"));
 }
 
 void tst_BringoverProgram::switchesThatDoNothing_data()

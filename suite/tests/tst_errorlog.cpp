@@ -21,9 +21,10 @@ private slots:
 private:
     static ErrorLog log(const QString &folder, qint64 limit = 500000)
     {
-        return ErrorLog(folder, QStringLiteral("Errorlog.dat"), limit,
-                        [] { return QDateTime(QDate(2024, 1, 2), QTime(9, 5, 7)); },
-                        QStringLiteral("h:mm:ss AP"));
+        return ErrorLog(
+            folder, QStringLiteral("Errorlog.dat"), limit,
+            [] { return QDateTime(QDate(2024, 1, 2), QTime(9, 5, 7)); },
+            QStringLiteral("h:mm:ss AP"));
     }
     static QByteArray read(const QString &path)
     {
@@ -35,9 +36,10 @@ private:
 void tst_ErrorLog::entryFormat()
 {
     QTemporaryDir dir;
-    QVERIFY(log(dir.path()).WritErrLogToFile("cmdConvertSingleAll-RN",
-                                             "ERROR: 53\nFile not found\nOptional Error line: 0",
-                                             "Bringover"));
+    QVERIFY(log(dir.path())
+                .WritErrLogToFile("cmdConvertSingleAll-RN",
+                                  "ERROR: 53\nFile not found\nOptional Error line: 0",
+                                  "Bringover"));
     QVERIFY(log(dir.path()).WritErrLogToFile("x", "caf\u00e9", "B"));
     QCOMPARE(read(dir.filePath("Errorlog.dat")),
              QByteArray("01/02/2024  9:05:07 AM\r\nPerimeter N: cmdConvertSingleAll-RN\r\n"

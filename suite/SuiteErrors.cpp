@@ -13,6 +13,10 @@ QString description(int number)
         return QStringLiteral("Device I/O error");
     case DiskFull:
         return QStringLiteral("Disk full");
+    case DeviceUnavailable:
+        return QStringLiteral("Device unavailable");
+    case DiskNotReady:
+        return QStringLiteral("Disk not ready");
     case PermissionDenied:
         return QStringLiteral("Permission denied");
     case PathFileAccess:

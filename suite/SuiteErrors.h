@@ -11,7 +11,9 @@ enum Number : int
     FileNotFound = 53,
     DeviceIO = 57,
     DiskFull = 61,
+    DeviceUnavailable = 68,
     PermissionDenied = 70,
+    DiskNotReady = 71,
     PathFileAccess = 75,
     PathNotFound = 76,
 };

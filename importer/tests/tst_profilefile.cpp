@@ -24,31 +24,68 @@ void tst_ProfileFile::read_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     const QByteArray crlf = "[CDL_FILE]\r\ncrums2=Arial Black\r\ncrums1=\"  My CD  \"\r\n";
-    QTest::newRow("plain") << crlf << "CDL_FILE" << "crums2" << "Arial Black";
-    QTest::newRow("quotes removed, blanks inside kept") << crlf << "CDL_FILE" << "crums1" << "  My CD  ";
-    QTest::newRow("LF input") << QByteArray("[CDL_FILE]\ncrums2=Times\n") << "CDL_FILE" << "crums2" << "Times";
-    QTest::newRow("last line without line end") << QByteArray("[CDL_FILE]\r\ncrums2=Times") << "CDL_FILE" << "crums2" << "Times";
-    QTest::newRow("section and key ignore case") << crlf << "cdl_file" << "CRUMS2" << "Arial Black";
-    QTest::newRow("blanks and tabs trimmed") << QByteArray("[S]\r\n  k  =\t value \t\r\n") << "S" << "k" << "value";
-    QTest::newRow("one pair of quotes only") << QByteArray("[S]\r\nk=\"\"x\"\"\r\n") << "S" << "k" << "\"x\"";
-    QTest::newRow("lone quote stays") << QByteArray("[S]\r\nk=\"x\r\n") << "S" << "k" << "\"x";
-    QTest::newRow("quotes then trimmed value") << QByteArray("[S]\r\nk= \" a \" \r\n") << "S" << "k" << " a ";
-    QTest::newRow("missing key") << crlf << "CDL_FILE" << "crums9" << "<default>";
-    QTest::newRow("missing section") << crlf << "OTHER" << "crums2" << "<default>";
-    QTest::newRow("key of another section") << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n") << "B" << "k" << "<default>";
-    QTest::newRow("first of two keys") << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << "S" << "k" << "1";
-    QTest::newRow("empty file") << QByteArray() << "S" << "k" << "<default>";
+    QTest::newRow("plain") << crlf << "CDL_FILE"
+                           << "crums2"
+                           << "Arial Black";
+    QTest::newRow("quotes removed, blanks inside kept") << crlf << "CDL_FILE"
+                                                        << "crums1"
+                                                        << "  My CD  ";
+    QTest::newRow("LF input") << QByteArray("[CDL_FILE]\ncrums2=Times\n") << "CDL_FILE"
+                              << "crums2"
+                              << "Times";
+    QTest::newRow("last line without line end")
+        << QByteArray("[CDL_FILE]\r\ncrums2=Times") << "CDL_FILE"
+        << "crums2"
+        << "Times";
+    QTest::newRow("section and key ignore case") << crlf << "cdl_file"
+                                                 << "CRUMS2"
+                                                 << "Arial Black";
+    QTest::newRow("blanks and tabs trimmed") << QByteArray("[S]\r\n  k  =\t value \t\r\n") << "S"
+                                             << "k"
+                                             << "value";
+    QTest::newRow("one pair of quotes only") << QByteArray("[S]\r\nk=\"\"x\"\"\r\n") << "S"
+                                             << "k"
+                                             << "\"x\"";
+    QTest::newRow("lone quote stays") << QByteArray("[S]\r\nk=\"x\r\n") << "S"
+                                      << "k"
+                                      << "\"x";
+    QTest::newRow("quotes then trimmed value") << QByteArray("[S]\r\nk= \" a \" \r\n") << "S"
+                                               << "k"
+                                               << " a ";
+    QTest::newRow("missing key") << crlf << "CDL_FILE"
+                                 << "crums9"
+                                 << "<default>";
+    QTest::newRow("missing section") << crlf << "OTHER"
+                                     << "crums2"
+                                     << "<default>";
+    QTest::newRow("key of another section") << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n") << "B"
+                                            << "k"
+                                            << "<default>";
+    QTest::newRow("first of two keys") << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << "S"
+                                       << "k"
+                                       << "1";
+    QTest::newRow("empty file") << QByteArray() << "S"
+                                << "k"
+                                << "<default>";
     QTest::newRow("backslashes and semicolons kept")
-        << QByteArray("[S]\r\nk=C:\\a;b,c\\d.tlp\r\n") << "S" << "k" << "C:\\a;b,c\\d.tlp";
-    QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n") << "S" << "k" << "";
+        << QByteArray("[S]\r\nk=C:\\a;b,c\\d.tlp\r\n") << "S"
+        << "k"
+        << "C:\\a;b,c\\d.tlp";
+    QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n") << "S"
+                                 << "k"
+                                 << "";
     QTest::newRow("300 characters arrive as 254")
-        << QByteArray("[S]\r\nk=" + QByteArray(300, 'x') + "\r\n") << "S" << "k" << QString(254, 'x');
+        << QByteArray("[S]\r\nk=" + QByteArray(300, 'x') + "\r\n") << "S"
+        << "k" << QString(254, 'x');
     QTest::newRow("quoted 300 characters arrive as 254")
-        << QByteArray("[S]\r\nk=\"" + QByteArray(300, 'y') + "\"\r\n") << "S" << "k" << QString(254, 'y');
+        << QByteArray("[S]\r\nk=\"" + QByteArray(300, 'y') + "\"\r\n") << "S"
+        << "k" << QString(254, 'y');
     QByteArray high = "[S]\r\nk=";
     for (int b = 0x80; b <= 0xFF; ++b)
         high += char(b);
-    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray(high + "\r\n") << "S" << "k" << "<cp1252>";
+    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray(high + "\r\n") << "S"
+                                        << "k"
+                                        << "<cp1252>";
 }
 
 void tst_ProfileFile::read()
@@ -75,29 +112,43 @@ void tst_ProfileFile::write_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("new file") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\r\nk=v\r\n");
+    QTest::newRow("new file") << QByteArray() << "S"
+                              << "k"
+                              << "v" << QByteArray("[S]\r\nk=v\r\n");
     QTest::newRow("replaced in place, other bytes kept")
-        << QByteArray("; note\r\n[S]\r\na = 1\r\nK = \"old\" \r\nz=3\r\n")
-        << "s" << "k" << "new"
-        << QByteArray("; note\r\n[S]\r\na = 1\r\nk=new\r\nz=3\r\n");
-    QTest::newRow("LF line end of a replaced line stays")
-        << QByteArray("[S]\nk=1\nj=2\n") << "S" << "k" << "9" << QByteArray("[S]\nk=9\nj=2\n");
+        << QByteArray("; note\r\n[S]\r\na = 1\r\nK = \"old\" \r\nz=3\r\n") << "s"
+        << "k"
+        << "new" << QByteArray("; note\r\n[S]\r\na = 1\r\nk=new\r\nz=3\r\n");
+    QTest::newRow("LF line end of a replaced line stays") << QByteArray("[S]\nk=1\nj=2\n") << "S"
+                                                          << "k"
+                                                          << "9" << QByteArray("[S]\nk=9\nj=2\n");
     QTest::newRow("missing key at the end of its section")
-        << QByteArray("[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n") << "A" << "n" << "x"
-        << QByteArray("[A]\r\na=1\r\nn=x\r\n\r\n[B]\r\nb=2\r\n");
-    QTest::newRow("missing key in the last section")
-        << QByteArray("[A]\r\na=1\r\n") << "a" << "n" << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
+        << QByteArray("[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n") << "A"
+        << "n"
+        << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n\r\n[B]\r\nb=2\r\n");
+    QTest::newRow("missing key in the last section") << QByteArray("[A]\r\na=1\r\n") << "a"
+                                                     << "n"
+                                                     << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
     QTest::newRow("last line without line end gets CR LF first")
-        << QByteArray("[A]\r\na=1") << "A" << "n" << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
+        << QByteArray("[A]\r\na=1") << "A"
+        << "n"
+        << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
     QTest::newRow("missing section at the end, no blank line")
-        << QByteArray("[A]\r\na=1\r\n") << "B" << "k" << "v" << QByteArray("[A]\r\na=1\r\n[B]\r\nk=v\r\n");
+        << QByteArray("[A]\r\na=1\r\n") << "B"
+        << "k"
+        << "v" << QByteArray("[A]\r\na=1\r\n[B]\r\nk=v\r\n");
     QTest::newRow("missing section after a last line without line end")
-        << QByteArray("[A]\r\na=1") << "B" << "k" << "v" << QByteArray("[A]\r\na=1\r\n[B]\r\nk=v\r\n");
+        << QByteArray("[A]\r\na=1") << "B"
+        << "k"
+        << "v" << QByteArray("[A]\r\na=1\r\n[B]\r\nk=v\r\n");
     QTest::newRow("high bytes elsewhere kept")
-        << QByteArray("[A]\r\nt=\x80\xff\xe9\r\nk=1\r\n") << "A" << "k" << "\u00e9"
-        << QByteArray("[A]\r\nt=\x80\xff\xe9\r\nk=\xe9\r\n");
+        << QByteArray("[A]\r\nt=\x80\xff\xe9\r\nk=1\r\n") << "A"
+        << "k"
+        << "\u00e9" << QByteArray("[A]\r\nt=\x80\xff\xe9\r\nk=\xe9\r\n");
     QTest::newRow("line ends inside a value become blanks")
-        << QByteArray() << "S" << "k" << "a\r\nb" << QByteArray("[S]\r\nk=a  b\r\n");
+        << QByteArray() << "S"
+        << "k"
+        << "a\r\nb" << QByteArray("[S]\r\nk=a  b\r\n");
 }
 
 void tst_ProfileFile::write()
@@ -126,7 +177,8 @@ void tst_ProfileFile::projectKeysRoundTrip()
     QCOMPARE(values[16], QStringLiteral("16777215"));
     ProfileFile out(src);
     ProjectSettings::write(out, QStringLiteral("TRAYLINE_TEMPLATE_FILE"), values);
-    QVERIFY(out.bytes().startsWith("[TRAYLINE_TEMPLATE_FILE]\r\nextra=keep me\r\ncrums1=\"My title\"\r\n"));
+    QVERIFY(out.bytes().startsWith(
+        "[TRAYLINE_TEMPLATE_FILE]\r\nextra=keep me\r\ncrums1=\"My title\"\r\n"));
     const auto again = ProjectSettings::read(out, QStringLiteral("trayline_template_file"), 1);
     QCOMPARE(again, values);
     ProfileFile twice(out.bytes());
@@ -138,14 +190,22 @@ void tst_ProfileFile::pictureNames_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("name");
-    QTest::newRow("windows path") << "C:\\Users\\x\\a.tlp" << "a.tlp";
-    QTest::newRow("unix path") << "/home/x/b.tlp" << "b.tlp";
-    QTest::newRow("bare name") << "c.tlp" << "c.tlp";
-    QTest::newRow("climbing") << "sub/../../Templates/x.tlptmp" << "x.tlptmp";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("dot") << "C:\\." << "";
-    QTest::newRow("dot dot") << ".." << "";
-    QTest::newRow("trailing separator") << "C:\\dir\\" << "";
+    QTest::newRow("windows path") << "C:\\Users\\x\\a.tlp"
+                                  << "a.tlp";
+    QTest::newRow("unix path") << "/home/x/b.tlp"
+                               << "b.tlp";
+    QTest::newRow("bare name") << "c.tlp"
+                               << "c.tlp";
+    QTest::newRow("climbing") << "sub/../../Templates/x.tlptmp"
+                              << "x.tlptmp";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("dot") << "C:\\."
+                         << "";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("trailing separator") << "C:\\dir\\"
+                                        << "";
 }
 
 void tst_ProfileFile::pictureNames()

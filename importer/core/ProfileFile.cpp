@@ -2,7 +2,10 @@
 
 #include "Cp1252.h"
 
+#include <QByteArrayView>
 #include <QList>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,69 +45,84 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-QByteArray trimmedBlanks(const QByteArray &b)
+QByteArrayView trimmedBlanks(QByteArrayView b)
 {
     qsizetype s = 0, e = b.size();
     while (s < e && isBlank(b.at(s)))
         ++s;
     while (e > s && isBlank(b.at(e - 1)))
         --e;
-    return b.mid(s, e - s);
+    return b.sliced(s, e - s);
 }
 
-// The section name of a line "[name]", or a null array when the line is none.
-QByteArray sectionName(const QByteArray &text)
+// The section name of a line "[name]"; false when the line is no section line.
+bool sectionName(QByteArrayView text, QByteArrayView &name)
 {
-    const QByteArray t = trimmedBlanks(text);
-    if (!t.startsWith('['))
-        return {};
+    const QByteArrayView t = trimmedBlanks(text);
+    if (t.isEmpty() || t.at(0) != '[')
+        return false;
     const qsizetype close = t.indexOf(']');
-    const QByteArray name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
-    return name.isNull() ? QByteArray("") : name;
+    name = close < 0 ? t.sliced(1) : t.sliced(1, close - 1);
+    return true;
 }
 
-bool sameName(const QByteArray &bytes, const QString &name)
+// A name as the file holds it: matches ignoring letter case. One byte is one character
+// in the code page, so names of different lengths never match.
+struct Name
 {
-    return Cp1252::decode(trimmedBlanks(bytes)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-}
+    explicit Name(const QString &n) : text(n.trimmed()), length(text.size()) {}
+    bool matches(QByteArrayView bytes) const
+    {
+        const QByteArrayView t = trimmedBlanks(bytes);
+        return t.size() == length &&
+               Cp1252::decode(t.toByteArray()).compare(text, Qt::CaseInsensitive) == 0;
+    }
+    QString text;
+    qsizetype length;
+};
 
 struct Found
 {
     int sectionLine = -1;
     int lastContentLine = -1; // last non-empty line of the section (the header at least)
     int keyLine = -1;
-    int endLine = -1; // index of the line after the section
 };
 
 Found find(const QByteArray &b, const QList<Line> &lines, const QString &section,
            const QString &key)
 {
     Found f;
+    const Name sectionWanted(section);
+    const Name keyWanted(key);
+    const QByteArrayView all(b);
     for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray text = b.mid(lines[i].start, lines[i].end - lines[i].start);
-        const QByteArray name = sectionName(text);
+        const QByteArrayView text = all.sliced(lines[i].start, lines[i].end - lines[i].start);
+        QByteArrayView name;
+        const bool isSection = sectionName(text, name);
         if (f.sectionLine < 0) {
-            if (!name.isNull() && sameName(name, section)) {
+            if (isSection && sectionWanted.matches(name)) {
                 f.sectionLine = i;
                 f.lastContentLine = i;
             }
             continue;
         }
-        if (!name.isNull()) {
-            f.endLine = i;
+        if (isSection)
             return f;
-        }
         if (!trimmedBlanks(text).isEmpty())
             f.lastContentLine = i;
         if (f.keyLine < 0) {
             const qsizetype eq = text.indexOf('=');
-            if (eq >= 0 && sameName(text.left(eq), key))
+            if (eq >= 0 && keyWanted.matches(text.first(eq)))
                 f.keyLine = i;
         }
     }
-    if (f.sectionLine >= 0)
-        f.endLine = int(lines.size());
     return f;
+}
+
+// Gives the last line its line end (a lone CR at the end is half of one).
+void endLastLine(QByteArray &b)
+{
+    b += b.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
 }
 
 QByteArray cleanValue(const QString &value)
@@ -125,11 +143,11 @@ QString ProfileFile::value(const QString &section, const QString &key,
     if (f.keyLine < 0)
         return defaultValue;
     const Line &l = lines[f.keyLine];
-    const QByteArray text = m_bytes.mid(l.start, l.end - l.start);
-    QByteArray v = trimmedBlanks(text.mid(text.indexOf('=') + 1));
-    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-        v = v.mid(1, v.size() - 2);
-    return Cp1252::decode(v.left(MaxValueLength));
+    const QByteArrayView text = QByteArrayView(m_bytes).sliced(l.start, l.end - l.start);
+    QByteArrayView v = trimmedBlanks(text.sliced(text.indexOf('=') + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.sliced(1, v.size() - 2);
+    return Cp1252::decode(v.first(std::min<qsizetype>(v.size(), MaxValueLength)).toByteArray());
 }
 
 bool ProfileFile::hasKey(const QString &section, const QString &key) const
@@ -152,13 +170,14 @@ void ProfileFile::setValue(const QString &section, const QString &key, const QSt
         const Line &after = lines[f.lastContentLine];
         if (after.next == m_bytes.size() && !m_bytes.endsWith('\n')) {
             // The section's last line is the file's last line, without a line end.
-            m_bytes.append("\r\n" + newLine + "\r\n");
+            endLastLine(m_bytes);
+            m_bytes.append(newLine + "\r\n");
         } else {
             m_bytes.insert(after.next, newLine + "\r\n");
         }
         return;
     }
     if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n'))
-        m_bytes += "\r\n";
+        endLastLine(m_bytes);
     m_bytes += '[' + Cp1252::encode(section) + "]\r\n" + newLine + "\r\n";
 }

@@ -133,6 +133,10 @@ void tst_ProfileFile::write_data()
         << QByteArray("[A]\r\na=1") << "A"
         << "n"
         << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
+    QTest::newRow("last line ending in a lone CR gets LF")
+        << QByteArray("[A]\r\na=1\r") << "A"
+        << "n"
+        << "x" << QByteArray("[A]\r\na=1\r\nn=x\r\n");
     QTest::newRow("missing section at the end, no blank line")
         << QByteArray("[A]\r\na=1\r\n") << "B"
         << "k"

@@ -643,6 +643,9 @@ void frmBringover::closeIfAsked()
 
 void frmBringover::reportChanged()
 {
+    // The values of the project just handled (off-screen text boxes).
+    for (int i = 0; i < 29; ++i)
+        txt[i]->setText(m_core.projectSettings[static_cast<size_t>(i)]);
     List1->setUpdatesEnabled(false);
     List1->clear();
     List1->addItems(m_core.listReport());

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -454,6 +455,9 @@ private Q_SLOTS:
         QVERIFY(f.window.cmdConvertSingleAll[0]->isEnabled());
         QVERIFY(!f.window.picProg->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
+        // The last project's values, its pictures now in CaseProjects.
+        QCOMPARE(f.window.txt[28]->text(), f.dir.filePath("CaseProjects/b_E.tlp"));
+        QCOMPARE(f.player.names(), QStringList({"saved.wav", "saved.wav"}));
     }
 
     void convertWithTheSaveDialog()
@@ -511,6 +515,9 @@ private Q_SLOTS:
     {
         Fixture f;
         f.start();
+        f.window.showMinimized();
+        f.window.showNormal();
+        QCOMPARE(f.player.names(), QStringList({"minwin.wav", "resup.wav"}));
         f.window.mnuCasOrTmp[5]->trigger();
         f.window.mnuCasOrTmp[10]->trigger();
         QVERIFY(f.core.AutoSave);

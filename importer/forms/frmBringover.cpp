@@ -71,9 +71,12 @@ void frmBringover::kindApplied(const ImporterKinds::KindRow &row)
 
 void frmBringover::reportChanged()
 {
+    // Lines are only ever added or all cleared: add what the list lacks.
+    const QStringList &lines = m_core.listReport();
     List1->setUpdatesEnabled(false);
-    List1->clear();
-    List1->addItems(m_core.listReport());
+    if (List1->count() > lines.size())
+        List1->clear();
+    List1->addItems(lines.mid(List1->count()));
     List1->scrollToBottom();
     List1->setUpdatesEnabled(true);
 }

@@ -646,9 +646,12 @@ void frmBringover::reportChanged()
     // The values of the project just handled (off-screen text boxes).
     for (int i = 0; i < 29; ++i)
         txt[i]->setText(m_core.projectSettings[static_cast<size_t>(i)]);
+    // Lines are only ever added or all cleared: add what the list lacks.
+    const QStringList &lines = m_core.listReport();
     List1->setUpdatesEnabled(false);
-    List1->clear();
-    List1->addItems(m_core.listReport());
+    if (List1->count() > lines.size())
+        List1->clear();
+    List1->addItems(lines.mid(List1->count()));
     List1->scrollToBottom();
     List1->setUpdatesEnabled(true);
 }

@@ -32,6 +32,7 @@ frmBringover::frmBringover(BringoverCore &core, QWidget *parent) : QWidget(paren
     cmdConvertSingleAll->setFont(bold);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setUniformItemSizes(true); // a long report must not slow every added line
     layout->addWidget(Label2);
     layout->addWidget(Label4);
     layout->addWidget(picProg);

@@ -298,6 +298,7 @@ void frmBringover::buildControls()
     List1 = named(new QListWidget(this), "List1", QStringLiteral("List report"));
     List1->setGeometry(4, 206, px(WidthTwips) - 8, px(HeightTwips) - 210);
     List1->setSelectionMode(QAbstractItemView::NoSelection);
+    List1->setUniformItemSizes(true); // a long report must not slow every added line
 
     // The values of the project being handled (off-screen, read-only).
     for (int i = 0; i < 29; ++i) {

@@ -1,5 +1,6 @@
 #include "CdTrackReader.h"
 
+#include "SuiteErrors.h"
 #include "TrackFileName.h"
 
 namespace CdTrackReader {
@@ -73,14 +74,14 @@ OkError describeError(int number, const QString &description, const QString &roo
     e.status = QStringLiteral("ERROR: ") + QString::number(number) + QLatin1Char('\n') + description;
     e.icon = NoTracks;
     switch (number) {
-    case 76:
+    case SuiteErrors::PathNotFound:
         e.status += QLatin1Char('\n') + root;
         break;
-    case 68:
+    case SuiteErrors::DeviceUnavailable:
         e.icon = DriveWithoutTracks;
         e.status += QStringLiteral("\nCheck the CD drive for a CD");
         break;
-    case 71:
+    case SuiteErrors::DiskNotReady:
         e.status += QStringLiteral("\nThe drive door of the specified drive is open.\n"
                                    "Close the drive door and retry the operation.");
         break;
@@ -91,6 +92,12 @@ OkError describeError(int number, const QString &description, const QString &roo
 }
 
 namespace {
+// A drive error of the suite's table, with the table's text.
+OkError describeError(SuiteErrors::Number number, const QString &root)
+{
+    return describeError(number, SuiteErrors::description(number), root);
+}
+
 OkError noTracks(const QString &root)
 {
     return describeError(5001, QStringLiteral("No audio tracks found"), root);
@@ -102,11 +109,11 @@ std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
     using P = CdDriveLayer::Probe;
     switch (layer.probe(root, QStringLiteral("*.*"))) {
     case P::NoSuchDrive:
-        return describeError(76, QStringLiteral("Path not found"), root);
+        return describeError(SuiteErrors::PathNotFound, root);
     case P::NotReady:
-        return describeError(68, QStringLiteral("Device unavailable"), root);
+        return describeError(SuiteErrors::DeviceUnavailable, root);
     case P::DoorOpen:
-        return describeError(71, QStringLiteral("Disk not ready"), root);
+        return describeError(SuiteErrors::DiskNotReady, root);
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #include "DocumentCommands.h"
 
 #include "FileLayer.h"
+#include "SuiteErrors.h"
 
 DocumentCommands::DocumentCommands(EditorDocument &document, EditorEnvironment env, QObject *parent)
     : QObject(parent), m_doc(document), m_env(env)
@@ -75,21 +76,17 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
     const FileLayer::WriteResult r = FileLayer::writeWholeFile(path, written.bytes);
     if (!r.ok) {
         using Step = FileLayer::WriteResult::Step;
-        int number = 75;
-        QString description = QStringLiteral("Path/File access error");
+        int number = SuiteErrors::PathFileAccess;
         int step = StepClose;
         if (r.failedStep == Step::Open) {
             step = StepCreate;
-            if (r.folderMissing) {
-                number = 76;
-                description = QStringLiteral("Path not found");
-            }
+            if (r.folderMissing)
+                number = SuiteErrors::PathNotFound;
         } else if (r.failedStep == Step::Write) {
             step = StepFirstRecord;
-            number = r.diskFull ? 61 : 57;
-            description =
-                r.diskFull ? QStringLiteral("Disk full") : QStringLiteral("Device I/O error");
+            number = r.diskFull ? SuiteErrors::DiskFull : SuiteErrors::DeviceIO;
         }
+        const QString description = SuiteErrors::description(number);
         m_doc.setDocumentPath(QString());
         showSaveError(number, description + QStringLiteral(" (") + r.error + QLatin1Char(')'), step);
         return SaveOutcome::Failed;

@@ -4,6 +4,7 @@
 #include "DelimitedText.h"
 #include "FileLayer.h"
 #include "SetupLogs.h"
+#include "SuiteErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const QString kFailedText =
 
 // Error numbers the messages show, as the setup toolkit's users know them.
 constexpr int kOutOfMemory = 7;
-constexpr int kFileNotFound = 53;
+constexpr int kFileNotFound = SuiteErrors::FileNotFound;
 constexpr int kInternalError = 51;
 
 // True when path is a program that can be started: a file (or a link to one) that may be
@@ -114,7 +115,7 @@ UnInstaller::Choice UnInstaller::newestLog(const QStringList &logs) const
     Choice choice;
     if (!newest.unreadable.isEmpty() || newest.index < 0) {
         choice.errorNumber = kFileNotFound;
-        choice.errorDescription = QStringLiteral("File not found");
+        choice.errorDescription = SuiteErrors::description(kFileNotFound);
         return choice;
     }
     // The newest file's own name: a name rebuilt from "St6unst." and its last three

@@ -93,7 +93,7 @@ OkError describeError(int number, const QString &description, const QString &roo
 
 namespace {
 // A drive error of the suite's table, with the table's text.
-OkError describeError(SuiteErrors::Number number, const QString &root)
+OkError tableError(SuiteErrors::Number number, const QString &root)
 {
     return describeError(number, SuiteErrors::description(number), root);
 }
@@ -109,11 +109,11 @@ std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
     using P = CdDriveLayer::Probe;
     switch (layer.probe(root, QStringLiteral("*.*"))) {
     case P::NoSuchDrive:
-        return describeError(SuiteErrors::PathNotFound, root);
+        return tableError(SuiteErrors::PathNotFound, root);
     case P::NotReady:
-        return describeError(SuiteErrors::DeviceUnavailable, root);
+        return tableError(SuiteErrors::DeviceUnavailable, root);
     case P::DoorOpen:
-        return describeError(SuiteErrors::DiskNotReady, root);
+        return tableError(SuiteErrors::DiskNotReady, root);
     default:
         break;
     }

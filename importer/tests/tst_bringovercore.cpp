@@ -1,7 +1,7 @@
 // Conversion, rename and delete of projects in the Import folder, the batches, the
 // list report and the clean-up of shelled runs.
 #include "BringoverFixture.h"
-#include "FolderSnapshotLite.h"
+#include "FolderSnapshot.h"
 #include "ImportFiles.h"
 #include "ImporterStrings.h"
 #include "ProfileFile.h"
@@ -159,12 +159,12 @@ void tst_BringoverCore::convertFails()
         project = f.importPath("fifo.CDL");
         ::mkfifo(QFile::encodeName(project).constData(), 0644);
     }
-    const auto before = FolderSnapshotLite::of(f.dir.path());
+    const auto before = FolderSnapshot::of(f.dir.path());
     const int r = f.core->ConvertProject(project, QFileInfo(project).fileName(), true);
     QCOMPARE(r, -1);
     QVERIFY(!f.core->ConversionCancelled);
     f.core->ReportConversion(project, QFileInfo(project).fileName(), r);
-    QCOMPARE(FolderSnapshotLite::of(f.dir.path()).entries, before.entries);
+    QCOMPARE(FolderSnapshot::of(f.dir.path()).entries, before.entries);
     QVERIFY(f.core->ProblemsSeen);
     QCOMPARE(f.core->listReport().at(2), "ERROR-Project:  " + QFileInfo(project).fileName());
     QCOMPARE(f.player.names(), QStringList({"critsys.wav"}));
@@ -246,11 +246,11 @@ void tst_BringoverCore::unwritableTarget()
     }
     if (setup == "missing")
         f.dialogs.files << f.path("nowhere/one.CDL");
-    const auto before = FolderSnapshotLite::of(f.dir.path());
+    const auto before = FolderSnapshot::of(f.dir.path());
     const int r = f.core->ConvertProject(f.importPath("one.CDL"), "one.CDL", autoSave);
     QCOMPARE(r, -1);
     f.core->ReportConversion(f.importPath("one.CDL"), "one.CDL", r);
-    auto after = FolderSnapshotLite::of(f.dir.path());
+    auto after = FolderSnapshot::of(f.dir.path());
     QVERIFY(after.entries.contains("inst/Errorlog.dat"));
     QVERIFY(
         after.entries.value("inst/Errorlog.dat")
@@ -319,11 +319,11 @@ void tst_BringoverCore::renameAnswersThatEndTheCommand()
     f.standardProject();
     f.core->addReportLines({"kept"});
     f.prompter.inputs << answer;
-    const auto before = FolderSnapshotLite::of(f.dir.path());
+    const auto before = FolderSnapshot::of(f.dir.path());
     f.core->RenameSelected(BringoverCore::selectionOf(f.path("Import"), {"one.CDL"}));
     QVERIFY(f.dialogs.calls.isEmpty());
     QCOMPARE(f.core->listReport(), QStringList({"kept"}));
-    QCOMPARE(FolderSnapshotLite::of(f.dir.path()).entries, before.entries);
+    QCOMPARE(FolderSnapshot::of(f.dir.path()).entries, before.entries);
 }
 
 void tst_BringoverCore::renameRollsBackWhenAMoveFails()
@@ -335,10 +335,10 @@ void tst_BringoverCore::renameRollsBackWhenAMoveFails()
     ImportFiles::setFaultHook([](const char *step, const QString &path) {
         return !(QByteArray(step) == "move" && path.endsWith("c.tlp"));
     });
-    const auto before = FolderSnapshotLite::of(f.dir.path());
+    const auto before = FolderSnapshot::of(f.dir.path());
     f.core->RenameSelected(BringoverCore::selectionOf(f.path("Import"), {"one.CDL"}));
     ImportFiles::setFaultHook({});
-    auto after = FolderSnapshotLite::of(f.dir.path());
+    auto after = FolderSnapshot::of(f.dir.path());
     after.entries.remove("inst/Errorlog.dat");
     QCOMPARE(after.entries, before.entries);
     QCOMPARE(f.prompter.asked.size(), 1); // the error box of every rename

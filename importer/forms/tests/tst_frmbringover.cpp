@@ -118,21 +118,8 @@ struct Fixture
 class tst_frmBringover : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        QDir(m_home.path()).mkpath(QStringLiteral("config"));
-        QDir(m_home.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(m_home.filePath("run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", m_home.filePath("run").toLocal8Bit());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-
     void windowShapeAndNames()
     {
         Fixture f;

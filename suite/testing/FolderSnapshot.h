@@ -7,8 +7,11 @@
 #include <QMap>
 #include <QStringList>
 
-// Everything below a folder: each entry's relative path with its bytes, "<folder>" or
-// "<link> target". Hidden entries count, so a temporary file left behind shows.
+#include <sys/stat.h>
+
+// Everything below a folder: each entry's relative path with its bytes, "<folder>",
+// "<link> target" or "<special>" (a named pipe or a device is never opened). Hidden
+// entries count, so a temporary file left behind shows.
 struct FolderSnapshot
 {
     QMap<QString, QByteArray> entries;
@@ -22,15 +25,20 @@ struct FolderSnapshot
         const QDir base(folder);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QFileInfo info(path);
+            struct stat st
+            {
+            };
+            ::lstat(QFile::encodeName(path).constData(), &st);
             QByteArray content;
-            if (info.isSymLink()) {
-                content = "<link> " + info.symLinkTarget().toUtf8();
-            } else if (info.isDir()) {
+            if (S_ISLNK(st.st_mode)) {
+                content = "<link> " + QFile::symLinkTarget(path).toUtf8();
+            } else if (S_ISDIR(st.st_mode)) {
                 content = "<folder>";
-            } else {
+            } else if (S_ISREG(st.st_mode)) {
                 QFile f(path);
                 content = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+            } else {
+                content = "<special>";
             }
             s.entries.insert(base.relativeFilePath(path), content);
         }

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
                         [] { QCoreApplication::processEvents(); }});
     DesktopHelpViewer help(prompter);
     Bringover::ImporterHelp helpFile([&settings, &folder] {
-        return settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfHlpF"),
+        return settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
                                         folder.entry(QStringLiteral("TLHelp.chm")));
     });
     IntegrityCheckSeam integrity; // the integrity checker comes with its own change

@@ -15,10 +15,9 @@ QString str(int id)
 {
     return ImporterStrings::text(id).value_or(QString());
 }
-const char *const kSection = "CColors";
-QString section()
+const QString &section()
 {
-    return QLatin1String(kSection);
+    return SuiteSettings::CommonSection;
 }
 } // namespace
 

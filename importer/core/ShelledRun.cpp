@@ -40,7 +40,7 @@ void ShelledRun::convertAll(int kind, bool forceAutoSave)
     if (m_core.ProblemsSeen)
         m_core.ShowTemplateProblems();
     const auto clean = parseWholeNumber(m_core.env().settings.GetSuiteSetting(
-        QStringLiteral("CColors"), QStringLiteral("shllprA"), QStringLiteral("0")));
+        SuiteSettings::CommonSection, QStringLiteral("shllprA"), QStringLiteral("0")));
     if (clean && *clean == 1)
         m_core.shellCleanUp();
 }

@@ -124,7 +124,7 @@ bool Relayer::IsNumeric(const QString &text)
 Relayer::Start Relayer::Form_Load() const
 {
     const QString registered =
-        m_settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfPath"));
+        m_settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfPath"));
     // The same folder however it is spelled: the system reports the program's own folder
     // with its links resolved, while dfPath may lead there through a link.
     if (!isSameFolder(registered, m_folder.path()))

@@ -211,6 +211,22 @@ void BringoverCore::logBatchError(const SuiteErrors::Error &error)
                      QStringLiteral("Bringover"));
 }
 
+// The save dialog for a converted project, offering name in the kind's destination
+// folder; a cancelled dialog ends the batch (ConversionCancelled).
+std::optional<QString> BringoverCore::askSaveTarget(const QString &name)
+{
+    CommonDialogs::FileRequest request;
+    request.flags = CommonDialogs::SaveFlags;
+    request.filter = ImporterKinds::SaveFilter(ProjectKind);
+    request.title = KindText(109);
+    request.initDir = m_env.folder.path() + ImporterKinds::DestFolderName(ProjectKind);
+    request.fileName = m_env.folder.path() + DestSubfolder + name;
+    const auto chosen = m_env.dialogs.saveFile(request);
+    if (!chosen)
+        ConversionCancelled = true;
+    return chosen;
+}
+
 int BringoverCore::ConvertProject(const QString &path, const QString &name, bool autoSave)
 {
     ConversionCancelled = false;
@@ -237,17 +253,9 @@ int BringoverCore::ConvertProject(const QString &path, const QString &name, bool
     if (autoSave) {
         target = m_env.folder.path() + DestSubfolder + name;
     } else {
-        CommonDialogs::FileRequest request;
-        request.flags = CommonDialogs::SaveFlags;
-        request.filter = ImporterKinds::SaveFilter(ProjectKind);
-        request.title = KindText(109);
-        request.initDir = m_env.folder.path() + ImporterKinds::DestFolderName(ProjectKind);
-        request.fileName = m_env.folder.path() + DestSubfolder + name;
-        const auto chosen = m_env.dialogs.saveFile(request);
-        if (!chosen) {
-            ConversionCancelled = true;
+        const auto chosen = askSaveTarget(name);
+        if (!chosen)
             return -1;
-        }
         target = *chosen;
     }
     const SuiteErrors::Error w = writeProjectTo(target);
@@ -353,17 +361,9 @@ int BringoverCore::RenameProject(const QString &path, const QString &name, const
     if (problem || error.isError())
         return -1;
 
-    CommonDialogs::FileRequest request;
-    request.flags = CommonDialogs::SaveFlags;
-    request.filter = ImporterKinds::SaveFilter(ProjectKind);
-    request.title = KindText(109);
-    request.initDir = m_env.folder.path() + ImporterKinds::DestFolderName(ProjectKind);
-    request.fileName = m_env.folder.path() + DestSubfolder + newName;
-    const auto chosen = m_env.dialogs.saveFile(request);
-    if (!chosen) {
-        ConversionCancelled = true;
+    const auto chosen = askSaveTarget(newName);
+    if (!chosen)
         return -1;
-    }
 
     // The pictures move right before the project is written; a failure puts back the
     // ones already moved.

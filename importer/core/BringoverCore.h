@@ -198,6 +198,7 @@ private:
     QString importPicture(const QString &name) const;
     SuiteErrors::Error writeProjectTo(const QString &target);
     void showConversionError(const SuiteErrors::Error &error);
+    std::optional<QString> askSaveTarget(const QString &name);
     void logBatchError(const SuiteErrors::Error &error);
     void sound(const char *file);
     void events();

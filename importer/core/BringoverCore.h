@@ -5,6 +5,7 @@
 #include "EventSounds.h"
 #include "ImporterKinds.h"
 #include "InstallFolder.h"
+#include "LeftOversSeam.h"
 #include "ProjectSettings.h"
 #include "Prompter.h"
 #include "SuiteErrors.h"
@@ -25,6 +26,7 @@ struct BringoverEnv
     EventSounds &sounds;                 // the importer's sounds ("IPTevtsnds")
     ErrorLog::Clock clock;               // time of the error log's entries
     std::function<void()> processEvents; // lets pending window events run (may be empty)
+    LeftOversSeam *leftOvers = nullptr;  // the left-over pictures window (may be null)
 };
 
 // What the window shows of the importer's work. Every call has a do-nothing default, so

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Every message box, question and input box of the suite goes through a Prompter:
@@ -9,9 +10,33 @@
 class Prompter
 {
 public:
-    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-    enum class Icon { None, Critical, Question, Exclamation, Information };
-    enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        AbortRetryIgnore,
+        YesNoCancel,
+        YesNo,
+        RetryCancel
+    };
+    enum class Icon
+    {
+        None,
+        Critical,
+        Question,
+        Exclamation,
+        Information
+    };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Abort,
+        Retry,
+        Ignore,
+        Yes,
+        No
+    };
 
     struct Message
     {
@@ -32,6 +57,13 @@ public:
 
     virtual ~Prompter() = default;
     virtual Answer ask(const Message &message) = 0;
+    // The same question with a Help button besides: pressing Help calls help and leaves
+    // the question open. A prompter that has no Help button asks the question alone.
+    virtual Answer askWithHelp(const Message &message, const std::function<void()> &help)
+    {
+        (void)help;
+        return ask(message);
+    }
     // The text entered, or nullopt when the box was cancelled.
     virtual std::optional<QString> input(const Input &input) = 0;
 

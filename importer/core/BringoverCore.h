@@ -57,6 +57,16 @@ public:
     // Convert button.
     virtual void setStatusTexts(const QString & /*label4*/, const QString & /*label2*/) {}
     virtual void setConvertButtonVisible(bool) {}
+    // picProg cleared and, unless text is empty, the text printed on it.
+    virtual void showProgressText(const QString & /*text*/) {}
+    // ZProgBar: shown (with its bar cleared) or hidden, and its bar drawn up to done of
+    // total bytes.
+    virtual void showZipProgress(bool /*shown*/) {}
+    virtual void zipProgress(qint64 /*done*/, qint64 /*total*/) {}
+    // The integrity check starts (true) or ends (false): while it runs the window cannot
+    // be closed and the Import folder list, its menu and the Convert button stay disabled;
+    // at its end Label2 and Label4 show again what they showed at its start.
+    virtual void integrityCheckRunning(bool) {}
 };
 
 // The selected entries of the Import folder list, taken when a command starts: the

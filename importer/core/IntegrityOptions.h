@@ -18,4 +18,18 @@ enum LeftOverAction
 LeftOverAction leftOverAction(const SuiteSettings &settings);
 bool saveLeftOverAction(SuiteSettings &settings, int action);
 
+// Everything the options window shows.
+struct Values
+{
+    LeftOverAction dorp = ShowLeftOvers;
+    bool dorpro = false;  // run the check after a restore from a backup
+    bool dorprA = false;  // ask first before that check
+    bool shllprA = false; // clear Import after a shelled conversion
+    bool operator==(const Values &) const = default;
+};
+// The check boxes' keys read "1" as checked and anything else as clear.
+Values load(const SuiteSettings &settings);
+// Writes all four keys ("0"/"1"; dorp "0" to "2"); false when any was not written.
+bool save(SuiteSettings &settings, const Values &values);
+
 } // namespace IntegrityOptions

@@ -2,6 +2,7 @@
 
 #include "BusyPointer.h"
 
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,21 +51,50 @@ QMessageBox::Icon iconOf(Prompter::Icon icon)
 
 Prompter::Answer QtPrompter::ask(const Message &message)
 {
+    return show(message, {});
+}
+
+Prompter::Answer QtPrompter::askWithHelp(const Message &message, const std::function<void()> &help)
+{
+    return show(message, help);
+}
+
+Prompter::Answer QtPrompter::show(const Message &message, const std::function<void()> &help)
+{
     QMessageBox box(iconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
                     m_parent);
     const auto buttons = buttonsOf(message.buttons);
     for (const auto &[standard, answer] : buttons)
         box.addButton(standard);
-    const auto def = buttons.at(std::min<std::size_t>(std::size_t(std::max(message.defaultButton, 0)),
-                                                      buttons.size() - 1));
+    const auto def = buttons.at(
+        std::min<std::size_t>(std::size_t(std::max(message.defaultButton, 0)), buttons.size() - 1));
     box.setDefaultButton(def.first);
     if (message.systemModal)
         box.setWindowModality(Qt::ApplicationModal);
+    QAbstractButton *clicked = nullptr;
+    if (help) {
+        // Help opens the help and the question stays: the box's own handling of its
+        // buttons (which closes it on any button) is replaced by one that knows Help.
+        QAbstractButton *helpButton = box.addButton(QMessageBox::Help);
+        if (auto *buttonBox = box.findChild<QDialogButtonBox *>()) {
+            QObject::disconnect(buttonBox, &QDialogButtonBox::clicked, &box, nullptr);
+            QObject::connect(buttonBox, &QDialogButtonBox::clicked, &box, [&](QAbstractButton *b) {
+                if (b == helpButton) {
+                    help();
+                    return;
+                }
+                clicked = b;
+                box.done(0);
+            });
+        }
+    }
     const NormalPointer normal; // also when a busy command asks
     box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const auto &[standard, answer] : buttons)
-        if (standard == clicked)
+    if (!help)
+        clicked = box.clickedButton();
+    const auto standard = box.standardButton(clicked);
+    for (const auto &[button, answer] : buttons)
+        if (button == standard)
             return answer;
     return escapeAnswer(message.buttons);
 }
@@ -73,8 +103,8 @@ std::optional<QString> QtPrompter::input(const Input &in)
 {
     bool ok = false;
     const NormalPointer normal;
-    const QString text =
-        QInputDialog::getText(m_parent, in.title, in.prompt, QLineEdit::Normal, in.defaultText, &ok);
+    const QString text = QInputDialog::getText(m_parent, in.title, in.prompt, QLineEdit::Normal,
+                                               in.defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -12,8 +12,10 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     Answer ask(const Message &message) override;
+    Answer askWithHelp(const Message &message, const std::function<void()> &help) override;
     std::optional<QString> input(const Input &input) override;
 
 private:
+    Answer show(const Message &message, const std::function<void()> &help);
     QWidget *m_parent;
 };

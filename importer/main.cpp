@@ -15,7 +15,11 @@
 #include "QtPrompter.h"
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
+#include "IntegrityChecker.h"
+#include "ZipExtractor.h"
+#include "ZippedProjects.h"
 #include "frmBringover.h"
+#include "frmIntegopt.h"
 
 #include <QApplication>
 
@@ -46,8 +50,16 @@ int main(int argc, char **argv)
         return settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
                                         folder.entry(QStringLiteral("TLHelp.chm")));
     });
-    IntegrityCheckSeam integrity; // the integrity checker comes with its own change
-    frmBringover window(core, {help, helpFile, integrity, {}});
+    ZipExtractor extractor;
+    ZippedProjects zipped(extractor);
+    core.setZippedSeam(&zipped);
+    IntegrityChecker integrity(&help);
+    frmBringover *owner = nullptr;
+    frmBringover window(core, {help, helpFile, integrity, [&] {
+                                   frmIntegopt options(settings, helpFile, help, owner);
+                                   options.exec();
+                               }});
+    owner = &window;
     prompter.setParent(&window);
     dialogs.setParent(&window);
     window.Form_Load(commandLine);

@@ -132,6 +132,16 @@ void ProgressBox::showText(const QString &text)
     repaint();
 }
 
+void ProgressBox::showFraction(qint64 done, qint64 total)
+{
+    constexpr int scale = 1000;
+    m_scale = scale;
+    m_value = total > 0 ? int(std::clamp<qint64>(done * scale / total, 0, scale)) : 0;
+    m_percent = true;
+    m_text.clear();
+    update();
+}
+
 void ProgressBox::clear()
 {
     m_percent = false;
@@ -669,8 +679,9 @@ void frmBringover::batchStarted()
 void frmBringover::batchEnded()
 {
     refreshLists();
-    cmdConvertSingleAll[0]->setEnabled(true);
-    File1->setEnabled(true);
+    // The integrity check keeps them disabled between its batches.
+    cmdConvertSingleAll[0]->setEnabled(m_checkDepth == 0);
+    File1->setEnabled(m_checkDepth == 0);
     picProg->hide();
     setBusy(false);
     closeIfAsked();
@@ -714,6 +725,54 @@ void frmBringover::setStatusTexts(const QString &label4, const QString &label2)
 void frmBringover::setConvertButtonVisible(bool visible)
 {
     cmdConvertSingleAll[0]->setVisible(visible);
+}
+
+void frmBringover::showProgressText(const QString &text)
+{
+    picProg->clear();
+    if (!text.isEmpty()) {
+        picProg->show();
+        picProg->showText(text);
+    }
+}
+
+void frmBringover::showZipProgress(bool shown)
+{
+    ZProgBar->clear();
+    if (shown) {
+        // Just above picProg, which shows the archive's name meanwhile.
+        ZProgBar->move(picProg->x(), picProg->y() - ZProgBar->height() - 2);
+        ZProgBar->show();
+    } else {
+        ZProgBar->hide();
+    }
+}
+
+void frmBringover::zipProgress(qint64 done, qint64 total)
+{
+    ZProgBar->showFraction(done, total);
+}
+
+void frmBringover::integrityCheckRunning(bool running)
+{
+    if (running) {
+        if (m_checkDepth++ > 0)
+            return;
+        m_checking = true;
+        m_savedLabel2 = Label2->text();
+        m_savedLabel4 = Label4->text();
+        cmdConvertSingleAll[0]->setEnabled(false);
+        File1->setEnabled(false);
+        return;
+    }
+    if (m_checkDepth == 0 || --m_checkDepth > 0)
+        return;
+    m_checking = false;
+    setLabel2(m_savedLabel2);
+    Label4->setText(m_savedLabel4);
+    Label4->setAccessibleName(m_savedLabel4);
+    cmdConvertSingleAll[0]->setEnabled(true);
+    File1->setEnabled(true);
 }
 
 // --- keys, sounds, close -----------------------------------------------------------

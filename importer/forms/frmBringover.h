@@ -73,6 +73,8 @@ public:
     int scaleWidth() const { return m_scale; }
     void ShowPercentProgress(int value);
     void showText(const QString &text);
+    // A bar without text, filled up to done of total.
+    void showFraction(qint64 done, qint64 total);
     void clear();
     QString text() const { return m_text; }
     int value() const { return m_value; }
@@ -178,6 +180,10 @@ public:
     void setBusy(bool on) override;
     void setStatusTexts(const QString &label4, const QString &label2) override;
     void setConvertButtonVisible(bool visible) override;
+    void showProgressText(const QString &text) override;
+    void showZipProgress(bool shown) override;
+    void zipProgress(qint64 done, qint64 total) override;
+    void integrityCheckRunning(bool running) override;
 
 Q_SIGNALS:
     // The window has closed (settings saved, closing sound played).
@@ -215,6 +221,8 @@ private:
     Bringover::WindowContext m_ctx;
     bool m_started = false;
     bool m_checking = false; // the integrity check runs
+    int m_checkDepth = 0;    // integrityCheckRunning(true) calls not yet ended
+    QString m_savedLabel2, m_savedLabel4;
     bool m_closeAfterBatch = false;
     bool m_pointerSet = false;
     int m_icon = 1;

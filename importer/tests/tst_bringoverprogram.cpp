@@ -19,6 +19,7 @@ private slots:
     void switchesThatDoNothing_data();
     void switchesThatDoNothing();
     void cleanUpAfterShelledRun();
+    void integrityCheck();
     void secondInstanceEndsSilently();
 
 private:
@@ -129,7 +130,6 @@ void tst_BringoverProgram::switchesThatDoNothing_data()
     QTest::newRow("upper case") << QStringList{"/P"};
     QTest::newRow("further text") << QStringList{"/pa", "x"};
     QTest::newRow("other word") << QStringList{"hello"};
-    QTest::newRow("integrity check (seam)") << QStringList{"/pt"};
 }
 
 void tst_BringoverProgram::switchesThatDoNothing()
@@ -140,6 +140,25 @@ void tst_BringoverProgram::switchesThatDoNothing()
     QCOMPARE(run(args), 0);
     QCOMPARE(entries("Import"), before);
     QVERIFY(entries("CaseProjects").isEmpty());
+}
+
+// "/pt" checks both folders unattended and closes by itself when no pictures are left.
+void tst_BringoverProgram::integrityCheck()
+{
+    project("one.CDL", "CDL_FILE", ".tlp");
+    project("tpl.QMX", "TRAYLINE_TEMPLATE_FILE", ".tlptmp");
+    QCOMPARE(run({"/pa"}), 0);
+    QCOMPARE(run({"/ta"}), 0);
+    const QStringList cases = entries("CaseProjects"), templates = entries("Templates");
+    QCOMPARE(cases.size(), 4);
+    QCOMPARE(templates.size(), 4);
+    put("Import/stale.CDL", "stale");
+    put("Import/stale.tlptmp", "stale");
+    put("Import/keep.txt", "kept");
+    QCOMPARE(run({"/pt"}), 0);
+    QCOMPARE(entries("CaseProjects"), cases);
+    QCOMPARE(entries("Templates"), templates);
+    QCOMPARE(entries("Import"), QStringList{"keep.txt"});
 }
 
 void tst_BringoverProgram::cleanUpAfterShelledRun()

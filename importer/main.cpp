@@ -11,11 +11,11 @@
 
 #include "BringoverCore.h"
 #include "DesktopHelpViewer.h"
+#include "IntegrityChecker.h"
 #include "QtCommonDialogs.h"
 #include "QtPrompter.h"
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
-#include "IntegrityChecker.h"
 #include "ZipExtractor.h"
 #include "ZippedProjects.h"
 #include "frmBringover.h"

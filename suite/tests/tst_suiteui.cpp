@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLibrary>
 #include <QMediaDevices>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,36 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
 
+    // A question with Help: a real press on Help opens the help and the question stays;
+    // then No answers it.
+    void helpButtonKeepsTheQuestion()
+    {
+        QtPrompter prompter;
+        int helps = 0;
+        bool stillOpenAfterHelp = false;
+        auto press = [](QAbstractButton *b) {
+            QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+            QTest::qWait(20);
+            QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+        };
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            press(box->button(QMessageBox::Help));
+            QTimer::singleShot(50, [&, box] {
+                stillOpenAfterHelp = QApplication::activeModalWidget() == box && box->isVisible();
+                press(box->button(QMessageBox::No));
+            });
+        });
+        const auto answer =
+            prompter.askWithHelp({"Do you want to run it now?", "Run?", Prompter::Buttons::YesNo,
+                                  Prompter::Icon::Question, 1, false},
+                                 [&] { ++helps; });
+        QCOMPARE(helps, 1);
+        QVERIFY(stillOpenAfterHelp);
+        QCOMPARE(answer, Prompter::Answer::No);
+    }
+
     void soundPlayerNeverHangs()
     {
         QTemporaryDir dir;
@@ -62,11 +94,23 @@ private Q_SLOTS:
         // output nothing plays and nothing waits.
         QByteArray wav("RIFF");
         const quint32 samples = 2205, dataBytes = samples * 2;
-        auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
-        auto u16 = [&](quint16 v) { wav.append(char(v)); wav.append(char(v >> 8)); };
+        auto u32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                wav.append(char(v >> (8 * i)));
+        };
+        auto u16 = [&](quint16 v) {
+            wav.append(char(v));
+            wav.append(char(v >> 8));
+        };
         u32(36 + dataBytes);
         wav += "WAVEfmt ";
-        u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(22050);
+        u32(44100);
+        u16(2);
+        u16(16);
         wav += "data";
         u32(dataBytes);
         wav.append(QByteArray(int(dataBytes), '\0'));
@@ -98,9 +142,8 @@ private Q_SLOTS:
         HelpRequest r = CHelp::requestFor(0, "C:\\tl\\TLHIm.chm::/CWpops.txt", "", 0, 0);
         auto none = DesktopHelpViewer::commandFor(r, [](const QString &) { return QString(); });
         QVERIFY(none.first.isEmpty());
-        auto xchm = DesktopHelpViewer::commandFor(r, [](const QString &n) {
-            return n == "xchm" ? QString("/usr/bin/xchm") : QString();
-        });
+        auto xchm = DesktopHelpViewer::commandFor(
+            r, [](const QString &n) { return n == "xchm" ? QString("/usr/bin/xchm") : QString(); });
         QCOMPARE(xchm.first, QString("/usr/bin/xchm"));
         QCOMPARE(xchm.second, QStringList{"C:/tl/TLHIm.chm"});
     }

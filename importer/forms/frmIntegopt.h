@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BringoverRules.h"
+#include "IntegrityOptions.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+class HelpViewer;
+
+// "Integrity check options": what happens with pictures left over after a check (dorp)
+// and three check boxes (dorpro, dorprA, shllprA). Reads the settings when it opens and
+// writes them whenever it closes (OK, Escape or its close box).
+class frmIntegopt : public QDialog
+{
+    Q_OBJECT
+public:
+    // 4905 x 4785 twips.
+    static constexpr int WidthPx = 4905 / 15, HeightPx = 4785 / 15;
+
+    frmIntegopt(SuiteSettings &settings, Bringover::ImporterHelp &helpFile, HelpViewer &help,
+                QWidget *owner = nullptr);
+
+    static QString caption();
+    // What the controls show now.
+    IntegrityOptions::Values values() const;
+
+    QRadioButton *optETO[3] = {};
+    QCheckBox *chkRST[3] = {};
+    QLabel *chkRSTText[3] = {}; // the check boxes' captions, word-wrapped; a click toggles
+    QPushButton *cmdOK = nullptr;
+    QLabel *Image1 = nullptr;
+
+public Q_SLOTS:
+    void done(int result) override;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chkRST_Click();
+
+    SuiteSettings &m_settings;
+    Bringover::ImporterHelp &m_helpFile;
+    HelpViewer &m_help;
+    bool m_saved = false;
+};

@@ -17,14 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // root/ holds the archive, a file beside the target folder, and the target folder.
     static QTemporaryDir root;
     const QString import = root.filePath(QStringLiteral("Import"));
-    QDir(import).removeRecursively();
-    QDir().mkpath(import);
+    static const bool made = [&] {
+        QFile f(root.filePath(QStringLiteral("outside.txt")));
+        return QDir().mkpath(import) && f.open(QIODevice::WriteOnly) && f.write("outside") == 7;
+    }();
+    FUZZ_CHECK(made);
     const QString outside = root.filePath(QStringLiteral("outside.txt"));
-    {
-        QFile f(outside);
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("outside");
-    }
     const QString archive = root.filePath(QStringLiteral("a.CTZ"));
     {
         QFile f(archive);
@@ -39,14 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             lastDone = done;
         });
 
-    const QStringList atRoot = QDir(root.path()).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList atRoot =
+        QDir(root.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     FUZZ_CHECK(atRoot == (QStringList{QStringLiteral("Import"), QStringLiteral("a.CTZ"),
                                       QStringLiteral("outside.txt")}));
     QFile f(outside);
     FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == "outside");
-    const QStringList inImport = QDir(import).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList inImport = QDir(import).entryList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : inImport) {
         FUZZ_CHECK(!name.startsWith(QLatin1String(".bringover-")));
         FUZZ_CHECK(r.written.contains(name));
@@ -60,5 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(inImport.contains(name));
     }
     FUZZ_CHECK(r.ok || (r.number != 0 && r.step != ArchiveExtractor::NoStep));
+    // Import empty again for the next input (only regular files are in it, checked above).
+    for (const QString &name : inImport)
+        QFile::remove(import + QLatin1Char('/') + name);
     return 0;
 }

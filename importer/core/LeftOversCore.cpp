@@ -309,24 +309,31 @@ void LeftOversCore::SearchDrives(const std::array<bool, 5> &skip, const SearchHo
     // often enough for Esc and Cancel, rarely enough not to slow the walk down.
     QElapsedTimer sinceEvents;
     bool first = true;
-    const auto letEventsRun = [&](const QByteArray *folder) {
+    QByteArray folderShown, folderNow;
+    const auto letEventsRun = [&] {
         if (!first && sinceEvents.elapsed() < 20)
             return;
         first = false;
-        if (folder && hooks.status)
-            hooks.status(QFile::decodeName(*folder));
+        if (hooks.status && folderNow != folderShown) {
+            folderShown = folderNow;
+            hooks.status(QFile::decodeName(folderShown));
+        }
         if (hooks.events)
             hooks.events();
         sinceEvents.restart();
     };
     sinceEvents.start();
     ProjectWalker walker({[&] {
-                              letEventsRun(nullptr);
+                              letEventsRun();
                               return m_searching;
                           },
                           [&](const QByteArray &folder) {
-                              if (m_listing)
-                                  letEventsRun(&folder);
+                              if (m_listing) {
+                                  folderNow = folder;
+                                  if (folderShown.isEmpty())
+                                      first = true; // the first folder shows at once
+                                  letEventsRun();
+                              }
                           },
                           [&](const QString &path) { m_found << path; }});
     for (const Drives::Drive &drive : m_drives.drives()) {

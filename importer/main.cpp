@@ -16,6 +16,7 @@
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
 #include "frmBringover.h"
+#include "frmLeftOvers.h"
 
 #include <QApplication>
 
@@ -38,16 +39,19 @@ int main(int argc, char **argv)
     QtCommonDialogs dialogs;
     QtSoundPlayer player;
     EventSounds sounds(settings, QStringLiteral("IPTevtsnds"), folder, player);
-    BringoverCore core({folder, settings, prompter, dialogs, sounds,
-                        [] { return QDateTime::currentDateTime(); },
-                        [] { QCoreApplication::processEvents(); }});
     DesktopHelpViewer help(prompter);
     Bringover::ImporterHelp helpFile([&settings, &folder] {
         return settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
                                         folder.entry(QStringLiteral("TLHelp.chm")));
     });
+    const Drives::LinuxDriveList drives;
+    Bringover::LeftOversWindow leftOvers({help, helpFile, drives});
+    BringoverCore core({folder, settings, prompter, dialogs, sounds,
+                        [] { return QDateTime::currentDateTime(); },
+                        [] { QCoreApplication::processEvents(); }, &leftOvers});
     IntegrityCheckSeam integrity; // the integrity checker comes with its own change
     frmBringover window(core, {help, helpFile, integrity, {}});
+    leftOvers.setOwner(&window);
     prompter.setParent(&window);
     dialogs.setParent(&window);
     window.Form_Load(commandLine);

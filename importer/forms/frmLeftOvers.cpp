@@ -75,8 +75,8 @@ void LeftOversWindow::showLeftOvers(BringoverCore &core)
 } // namespace Bringover
 
 frmLeftOvers::frmLeftOvers(BringoverCore &core, Bringover::LeftOversContext context, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_core(core), m_ctx(context),
       m_rules(core.env(), context.drives, [] { QApplication::beep(); })
 {
@@ -95,18 +95,16 @@ frmLeftOvers::~frmLeftOvers()
 void frmLeftOvers::buildControls()
 {
     lblDum = named(new QLabel(this), "lblDum", QString());
-    lblDum->setText(QStringLiteral("The following project file(s) were left over after the integrity "
-                                   "check. Would you like to do any thing with these files?"));
+    lblDum->setText(
+        QStringLiteral("The following project file(s) were left over after the integrity "
+                       "check. Would you like to do any thing with these files?"));
     lblDum->setAccessibleName(lblDum->text());
     lblDum->setWordWrap(true);
     lblDum->setGeometry(8, 4, 491, 32);
 
     File1 = named(new Bringover::FileListBox(this), "File1", QStringLiteral("Left-over pictures"));
     File1->setGeometry(8, 40, 160, 152);
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            File1_Click();
-    });
+    connect(File1, &QListWidget::itemSelectionChanged, this, &frmLeftOvers::File1_Click);
 
     picLO = named(new QLabel(this), "picLO", QStringLiteral("Preview"));
     picLO->setGeometry(176, 40, 323, 152);
@@ -133,7 +131,8 @@ void frmLeftOvers::buildControls()
         connect(cmdWTD[i], &QPushButton::clicked, this, [this, i] { cmdWTD_Click(i); });
     }
     cmdWTD[1]->setToolTip(QStringLiteral("To restore all dorphin files right click."));
-    connect(cmdWTD[1], &Bringover::ActionButton::otherButtonPressed, this, &frmLeftOvers::restoreAll);
+    connect(cmdWTD[1], &Bringover::ActionButton::otherButtonPressed, this,
+            &frmLeftOvers::restoreAll);
 
     Image3 = named(new Bringover::ReleaseLabel(this), "Image3", QStringLiteral("Drives"));
     Image3->setPixmap(drivesPicture());
@@ -195,7 +194,8 @@ bool frmLeftOvers::Form_Load()
 {
     hide();
     ImporterStrings::LoadResCaptions(this);
-    setWindowTitle(windowTitle() + QStringLiteral("       ") + ImporterStrings::text(128).value_or(QString()));
+    setWindowTitle(windowTitle() + QStringLiteral("       ") +
+                   ImporterStrings::text(128).value_or(QString()));
     const std::array<bool, 5> skips = m_rules.readDriveSkips();
     for (int i = 0; i < 5; ++i)
         mnuDriveSkips[i]->setChecked(skips[size_t(i)]);
@@ -361,8 +361,9 @@ void frmLeftOvers::SearchDrives()
     {
         BusyPointer busy;
         List1->clear();
-        m_rules.SearchDrives(skip, {[this](const QString &folder) { picSPMStatus->setText(folder); },
-                                    [] { QCoreApplication::processEvents(); }});
+        m_rules.SearchDrives(skip,
+                             {[this](const QString &folder) { picSPMStatus->setText(folder); },
+                              [] { QCoreApplication::processEvents(); }});
     }
     List1->addItems(m_rules.foundProjects());
     txtRCM->setPlainText(m_rules.results());
@@ -433,8 +434,8 @@ void frmLeftOvers::keyPressEvent(QKeyEvent *event)
 
 bool frmLeftOvers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && handleKey(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        handleKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

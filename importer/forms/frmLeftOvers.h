@@ -81,7 +81,8 @@ class frmLeftOvers : public QDialog
 {
     Q_OBJECT
 public:
-    frmLeftOvers(BringoverCore &core, Bringover::LeftOversContext context, QWidget *owner = nullptr);
+    frmLeftOvers(BringoverCore &core, Bringover::LeftOversContext context,
+                 QWidget *owner = nullptr);
     ~frmLeftOvers() override;
 
     // The window is 7605 x 4800 twips (507 x 320 pixels).

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -274,7 +276,25 @@ private Q_SLOTS:
         QVERIFY(w.mnuDriveSkips[0]->isChecked());
         QVERIFY(!w.mnuDriveSkips[1]->isChecked());
 
+        // While the search runs: the animation plays from the program's resources, the
+        // buttons and the list are disabled, the panel asks to wait.
+        bool playing = false, disabled = false;
+        QString wait;
+        f.drives.onList = [&] {
+            playing = w.Animation1->isVisible() && w.Animation1->movie() &&
+                      w.Animation1->movie()->state() == QMovie::Running &&
+                      w.Animation1->movie()->frameCount() == 12;
+            disabled = !w.cmdWTD[0]->isEnabled() && !w.cmdWTD[3]->isEnabled() &&
+                       !w.File1->isEnabled() && w.cmdWTD[4]->isEnabled();
+            wait = w.picSPMWait->text();
+        };
         press(w.cmdWTD[0]);
+        QVERIFY(playing);
+        QVERIFY(disabled);
+        QCOMPARE(wait, QStringLiteral("Please Wait...\nPress Esc to Quit"));
+        QVERIFY(!w.Animation1->isVisible());
+        QVERIFY(!QFileInfo::exists(f.dir.filePath("Filefind.avi")));
+        f.drives.onList = {};
         QVERIFY(w.panelShown());
         const QString path = f.dir.filePath("drive/p/one.CDL");
         QCOMPARE(
@@ -308,6 +328,24 @@ private Q_SLOTS:
         QVERIFY(!w.panelShown());
         press(w.cmdWTD[4]);
         QVERIFY(!w.isVisible());
+    }
+
+    // The animation made at build time: twelve frames of a folder, pages and a magnifier.
+    void animation()
+    {
+        QImageReader reader(QStringLiteral(":/leftovers/filefind.gif"));
+        QCOMPARE(reader.imageCount(), 12);
+        QList<QImage> frames;
+        for (int i = 0; i < 12; ++i) {
+            QImage image;
+            QVERIFY(reader.read(&image));
+            frames << image.convertToFormat(QImage::Format_RGB32);
+        }
+        QCOMPARE(frames.at(0).size(), QSize(96, 48));
+        QCOMPARE(frames.at(0).pixel(15, 27), qRgb(0xff, 0xd7, 0x00)); // the folder
+        QCOMPARE(frames.at(0).pixel(90, 5), qRgb(0xc0, 0xc0, 0xc0));
+        QVERIFY(frames.at(0) != frames.at(3)); // the magnifier moves
+        QCOMPARE(frames.at(2), frames.at(10));
     }
 
     // Every kind skipped: nothing searched.

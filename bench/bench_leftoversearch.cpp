@@ -3,6 +3,9 @@
 // in 50 a project file (case and template projects), walked repeatedly; medians.
 //
 //   bench_leftoversearch [files [repetitions]]
+//   bench_leftoversearch --machine <picture name>
+//                        searches every drive of this machine once for the project files
+//                        that name the picture, and prints the results text
 
 #include "FakeDriveList.h"
 #include "LeftOversCore.h"
@@ -39,6 +42,36 @@ void writeFile(const QString &path, const QByteArray &bytes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--machine") {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("Import")));
+        writeFile(dir.filePath(QStringLiteral("Import/")) + QString::fromLocal8Bit(argv[2]), "P");
+        SuiteSettings settings(dir.filePath(QStringLiteral("Trayline.ini")));
+        ScriptedPrompter prompter;
+        ScriptedDialogs dialogs;
+        RecordingSoundPlayer player;
+        EventSounds sounds(settings, QStringLiteral("IPTevtsnds"), InstallFolder(dir.path()),
+                           player);
+        const BringoverEnv env{InstallFolder(dir.path()),
+                               settings,
+                               prompter,
+                               dialogs,
+                               sounds,
+                               [] { return QDateTime::currentDateTime(); },
+                               {}};
+        const Drives::LinuxDriveList drives;
+        for (const Drives::Drive &d : drives.drives())
+            std::printf("drive %s (%s) kind %d\n", qPrintable(d.root), qPrintable(d.fsType),
+                        int(d.kind));
+        LeftOversCore core(env, drives);
+        QElapsedTimer t;
+        t.start();
+        core.SearchDrives({}, {[](const QString &) {}, [] { QCoreApplication::processEvents(); }});
+        std::printf("%.1f ms, %lld project files\n%s\n", t.nsecsElapsed() / 1e6,
+                    static_cast<long long>(core.foundProjects().size()),
+                    qPrintable(core.results()));
+        return 0;
+    }
     const int files = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
     const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
@@ -55,8 +88,9 @@ int main(int argc, char **argv)
             ++cases;
             writeFile(sub + QStringLiteral("/p%1.CDL").arg(i),
                       QByteArrayLiteral("[CDL_FILE]\r\ncrums1=Title\r\ncrums18=C:\\x\\t") +
-                          QByteArray::number(i) + ".tlp\r\ncrums19=C:\\x\\b" + QByteArray::number(i) +
-                          ".tlp\r\ncrums20=C:\\x\\e" + QByteArray::number(i) + ".tlp\r\n");
+                          QByteArray::number(i) + ".tlp\r\ncrums19=C:\\x\\b" +
+                          QByteArray::number(i) + ".tlp\r\ncrums20=C:\\x\\e" +
+                          QByteArray::number(i) + ".tlp\r\n");
         } else if (i % 50 == 25) {
             writeFile(sub + QStringLiteral("/p%1.QMX").arg(i), "[TRAYLINE_TEMPLATE_FILE]\r\n");
         } else {
@@ -72,8 +106,13 @@ int main(int argc, char **argv)
     ScriptedDialogs dialogs;
     RecordingSoundPlayer player;
     EventSounds sounds(settings, QStringLiteral("IPTevtsnds"), InstallFolder(inst), player);
-    const BringoverEnv env{InstallFolder(inst), settings, prompter, dialogs, sounds,
-                           [] { return QDateTime::currentDateTime(); }, {}};
+    const BringoverEnv env{InstallFolder(inst),
+                           settings,
+                           prompter,
+                           dialogs,
+                           sounds,
+                           [] { return QDateTime::currentDateTime(); },
+                           {}};
     FakeDriveList drives;
     drives.mounts << Drives::MountEntry{QStringLiteral("/dev/bench"), root, QStringLiteral("ext4")};
 
@@ -97,8 +136,8 @@ int main(int argc, char **argv)
 
         t.restart();
         QProcess p;
-        p.start(QStringLiteral("find"), {root, QStringLiteral("-xdev"), QStringLiteral("-name"),
-                                         QStringLiteral("*.CDL")});
+        p.start(QStringLiteral("find"),
+                {root, QStringLiteral("-xdev"), QStringLiteral("-name"), QStringLiteral("*.CDL")});
         p.waitForFinished(-1);
         foundByFind = p.readAllStandardOutput().count('\n');
         find << t.nsecsElapsed() / 1e6;

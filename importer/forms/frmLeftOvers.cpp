@@ -18,6 +18,9 @@
 
 namespace {
 
+// Where the preview may grow to.
+const QRect PreviewArea(176, 40, 323, 152);
+
 template <typename W> W *named(W *widget, const char *name, const QString &accessible)
 {
     widget->setObjectName(QLatin1String(name));
@@ -107,7 +110,7 @@ void frmLeftOvers::buildControls()
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmLeftOvers::File1_Click);
 
     picLO = named(new QLabel(this), "picLO", QStringLiteral("Preview"));
-    picLO->setGeometry(176, 40, 323, 152);
+    picLO->setGeometry(PreviewArea);
     picLO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picLO->setAutoFillBackground(true);
     QPalette white = picLO->palette();
@@ -185,9 +188,10 @@ void frmLeftOvers::buildControls()
     List1 = named(new QListWidget(this), "List1", QStringLiteral("Projects found"));
     List1->hide();
 
-    // The window sees key presses before its controls.
+    // The window sees key presses before its controls (the drives menu keeps its own keys).
     for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+        if (!qobject_cast<QMenu *>(w))
+            w->installEventFilter(this);
 }
 
 bool frmLeftOvers::Form_Load()
@@ -236,6 +240,7 @@ QString frmLeftOvers::selectedName() const
 void frmLeftOvers::clearPreview()
 {
     picLO->clear();
+    picLO->setGeometry(PreviewArea);
 }
 
 void frmLeftOvers::RefreshLeftOvers()
@@ -265,7 +270,10 @@ void frmLeftOvers::File1_Click()
         m_core.env().prompter.ask(m);
         return;
     }
+    // The preview takes the picture's size, within its place on the window.
     picLO->setPixmap(QPixmap::fromImage(picture));
+    picLO->resize(std::min(picture.width(), PreviewArea.width()),
+                  std::min(picture.height(), PreviewArea.height()));
 }
 
 void frmLeftOvers::cmdWTD_Click(int index)

@@ -232,6 +232,7 @@ private Q_SLOTS:
         f.select(w, "a.tlp");
         QVERIFY(!w.picLO->pixmap().isNull());
         QCOMPARE(w.picLO->pixmap().size(), QSize(9, 6));
+        QCOMPARE(w.picLO->size(), QSize(9, 6));
         w.cmdWTD[1]->setEnabled(true); // as after a reload
         w.cmdWTD[2]->setEnabled(true);
         press(w.cmdWTD[1]);
@@ -319,6 +320,12 @@ private Q_SLOTS:
         QVERIFY(!w.mnuDriveSkip[0]->isEnabled());
         w.mnuDrives->setActiveAction(w.mnuDriveSkips[1]);
         QTest::keyClick(w.mnuDrives, Qt::Key_Return);
+        QVERIFY(w.mnuDriveSkips[1]->isChecked());
+        // Esc closes the menu without choosing.
+        press(w.Image3, Qt::RightButton);
+        QTRY_VERIFY(w.mnuDrives->isVisible());
+        QTest::keyClick(w.mnuDrives, Qt::Key_Escape);
+        QTRY_VERIFY(!w.mnuDrives->isVisible());
         QVERIFY(w.mnuDriveSkips[1]->isChecked());
         QTRY_VERIFY(!w.mnuDrives->isVisible());
         QVERIFY(w.panelShown());

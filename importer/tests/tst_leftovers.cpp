@@ -164,6 +164,28 @@ private Q_SLOTS:
         QCOMPARE(some.size(), 2);
     }
 
+    // A file system mounted inside the walked one is not entered: /dev holds /dev/shm and
+    // /dev/pts, each a file system of its own.
+    void walkerStaysOnItsFileSystem()
+    {
+        struct stat dev
+        {
+        }, inner{};
+        QStringList mounts;
+        for (const char *m : {"/dev/shm", "/dev/pts"})
+            if (::stat("/dev", &dev) == 0 && ::stat(m, &inner) == 0 && inner.st_dev != dev.st_dev)
+                mounts << QLatin1String(m);
+        if (mounts.isEmpty())
+            QSKIP("no file system mounted inside /dev here");
+        QList<QByteArray> folders;
+        ProjectWalker walker({{}, [&](const QByteArray &f) { folders << f; }, {}});
+        QVERIFY(walker.walk(QStringLiteral("/dev")));
+        QVERIFY(folders.contains("/dev"));
+        for (const QByteArray &f : folders)
+            for (const QString &m : mounts)
+                QVERIFY2(!f.startsWith(m.toUtf8()), f.constData());
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("name");

@@ -363,6 +363,8 @@ void frmLeftOvers::SearchDrives()
         m_movie->start(); // the clip loops by itself
     }
     QCoreApplication::processEvents();
+    if (m_closed)
+        return; // closed before the search began
     std::array<bool, 5> skip{};
     for (int i = 0; i < 5; ++i)
         skip[size_t(i)] = mnuDriveSkips[i]->isChecked();

@@ -404,6 +404,19 @@ private Q_SLOTS:
             QVERIFY(!w.isVisible());
             QVERIFY(w.txtRCM->toPlainText().endsWith("Search was interupted."));
         }
+        {
+            // Closed while the search starts, before the walk: no walk at all.
+            frmLeftOvers w(f.core, f.context);
+            QVERIFY(w.Form_Load());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            bool walked = false;
+            f.drives.onList = [&] { walked = true; };
+            press(w.cmdWTD[0], Qt::LeftButton,
+                  [&] { QCoreApplication::postEvent(&w, new QCloseEvent); });
+            QVERIFY(!w.isVisible());
+            QVERIFY(!walked);
+        }
     }
 };
 

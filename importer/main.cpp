@@ -20,6 +20,7 @@
 #include "ZippedProjects.h"
 #include "frmBringover.h"
 #include "frmIntegopt.h"
+#include "frmLeftOvers.h"
 
 #include <QApplication>
 
@@ -42,14 +43,16 @@ int main(int argc, char **argv)
     QtCommonDialogs dialogs;
     QtSoundPlayer player;
     EventSounds sounds(settings, QStringLiteral("IPTevtsnds"), folder, player);
-    BringoverCore core({folder, settings, prompter, dialogs, sounds,
-                        [] { return QDateTime::currentDateTime(); },
-                        [] { QCoreApplication::processEvents(); }});
     DesktopHelpViewer help(prompter);
     Bringover::ImporterHelp helpFile([&settings, &folder] {
         return settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
                                         folder.entry(QStringLiteral("TLHelp.chm")));
     });
+    const Drives::LinuxDriveList drives;
+    Bringover::LeftOversWindow leftOvers({help, helpFile, drives});
+    BringoverCore core({folder, settings, prompter, dialogs, sounds,
+                        [] { return QDateTime::currentDateTime(); },
+                        [] { QCoreApplication::processEvents(); }, &leftOvers});
     ZipExtractor extractor;
     ZippedProjects zipped(extractor);
     core.setZippedSeam(&zipped);
@@ -60,6 +63,7 @@ int main(int argc, char **argv)
                                    options.exec();
                                }});
     owner = &window;
+    leftOvers.setOwner(&window);
     prompter.setParent(&window);
     dialogs.setParent(&window);
     window.Form_Load(commandLine);

@@ -82,6 +82,7 @@ const QHash<int, QString> &table()
                                       "process."));
         s.insert(1010, QStringLiteral("Thank You"));
         s.insert(1029, QStringLiteral("Integrity check options"));
+        s.insert(1035, QStringLiteral("Integrity check file"));
         return s;
     }();
     return t;

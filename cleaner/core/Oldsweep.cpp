@@ -174,6 +174,11 @@ QVariant Oldsweep::GetRegistryValue(const QString &key, const QString &name,
                                     const QVariant &defaultValue)
 {
     setProc("GetRegistryValue");
+    if (m_snapshot) {
+        if (!m_snapshot->keyExists(key))
+            return defaultValue;
+        return queriedValue(m_snapshot->value(key, name));
+    }
     if (!m_env.registry.keyExists(key))
         return defaultValue;
     return queriedValue(m_env.registry.value(key, name));
@@ -182,7 +187,10 @@ QVariant Oldsweep::GetRegistryValue(const QString &key, const QString &name,
 void Oldsweep::EnumRegistryKeys(const QString &key)
 {
     setProc("EnumRegistryKeys");
-    for (const QString &name : m_env.registry.subKeys(key))
+    m_snapshot.reset();
+    m_env.registry.read([this](const RegistryTree &tree) { m_snapshot = tree; });
+    const QStringList names = m_snapshot ? m_snapshot->subKeys(key) : m_env.registry.subKeys(key);
+    for (const QString &name : names)
         if (CleanerRules::isSetupToolkitEntry(name))
             addSorted(lstIssireg, name);
 }
@@ -335,6 +343,8 @@ void Oldsweep::wrkAllSettttings()
         m_progress += 2;
     }
 
+    m_snapshot.reset();
+
     showStep(1004);
     const qsizetype newest = Pars_ST_Log_File_Dates_F_Cur();
     pBar(m_progress);
@@ -362,7 +372,25 @@ void Oldsweep::wrkAllSettttings()
     }
 
     showStep(1006);
+    if (m_shelled && lstDoAways.size() > 1 && !m_stop && !m_abortWrk) {
+        // Nobody watches a silent run: every entry in one write of the hive.
+        setProc("DeleteRegistryKey");
+        m_env.registry.change([this](RegistryTree &tree) {
+            bool any = false;
+            for (const QString &name : std::as_const(lstDoAways))
+                any = tree.deleteKey(CleanerRules::kUninstallKey + QLatin1Char('\\') + name) ==
+                          RegistryStatus::Ok ||
+                      any;
+            return any ? RegistryStatus::Ok : RegistryStatus::NotFound;
+        });
+        for (qsizetype i = 0; i < lstDoAways.size(); ++i) {
+            pBar(m_progress);
+            m_progress += 2;
+        }
+    }
     for (const QString &name : std::as_const(lstDoAways)) {
+        if (m_shelled && lstDoAways.size() > 1)
+            break;
         if (m_stop || m_abortWrk)
             return;
         pBar(m_progress);

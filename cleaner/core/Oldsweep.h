@@ -3,6 +3,7 @@
 #include "InstallFolder.h"
 #include "Prompter.h"
 #include "Registry.h"
+#include "RegistryTree.h"
 #include "SuiteErrors.h"
 #include "UpdateList.h"
 
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // The prior-install cleaner's run: in the installation folder of the main designer it
 // deletes the product's uninstall entries and setup logs that earlier installations left,
@@ -127,6 +129,8 @@ private:
     bool m_working = false;
     bool m_stop = false;
     bool m_abortWrk = false;
+    // The hive as it was when the entries were listed, read once for the comparison.
+    std::optional<RegistryTree> m_snapshot;
     QString m_currentProcName;
     qint32 m_progress = 0;
 };

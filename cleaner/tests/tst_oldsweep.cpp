@@ -4,6 +4,7 @@
 
 #include "CleanerFixture.h"
 #include "CleanerStrings.h"
+#include "FileLayer.h"
 #include "FolderSnapshot.h"
 
 #include <sys/stat.h>
@@ -279,6 +280,29 @@ private Q_SLOTS:
                      .count("Perimeter N: cDoesItExist\r\n52\r\n"
                             "[Error line:36]\r\n"),
                  boxes);
+    }
+
+    // A resident log that cannot be deleted is logged under the procedure that recorded
+    // itself last (the progress box), and the run goes on.
+    void residentLogNotDeleted()
+    {
+        CleanerFixture fx;
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/St6unst.001", "Trayline", 200);
+        fx.writeLog(fx.folder + "/St6unst.002", "Trayline", 10);
+        FileLayer::setFaultHook([](const char *step, const QString &path) {
+            return !(QLatin1String(step) == "remove" && path.endsWith("St6unst.000"));
+        });
+        Oldsweep run(fx.environment(""));
+        run.setView(&fx.view);
+        run.run();
+        FileLayer::setFaultHook({});
+        QCOMPARE(QDir(fx.folder).entryList({"St6unst.*"}, QDir::Files, QDir::Name),
+                 QStringList({"St6unst.000", "St6unst.002"}));
+        QCOMPARE(fx.read(fx.folder + "/errorlog.dat")
+                     .count("Perimeter N: pBar\r\n"
+                            "75\r\n[Error line:57]\r\n"),
+                 1);
     }
 
     void errorsInASilentRun()

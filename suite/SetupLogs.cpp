@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace SetupLogs {
 
 QStringList list(const QString &folder)
@@ -21,13 +23,23 @@ QStringList list(const QString &folder)
     return names;
 }
 
+bool isSetupLogName(const QString &name)
+{
+    return name.startsWith(QLatin1String("St6unst."), Qt::CaseInsensitive);
+}
+
 Newest newest(const QStringList &paths)
 {
     Newest result;
     QDateTime latest;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QFileInfo info(paths.at(i));
-        const QDateTime t = info.exists() ? info.lastModified() : QDateTime();
+        // Only a regular file is a log (stat follows a link to what it points to).
+        struct stat st
+        {
+        };
+        const bool regular =
+            ::stat(QFile::encodeName(paths.at(i)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        const QDateTime t = regular ? QFileInfo(paths.at(i)).lastModified() : QDateTime();
         if (!t.isValid()) {
             result.unreadable << paths.at(i);
             continue;

@@ -13,8 +13,14 @@ namespace SetupLogs {
 // case come capitals first.
 QStringList list(const QString &folder);
 
+// True when name (a file name, no folder) is named like a setup log: "St6unst." followed
+// by anything, letter case ignored.
+bool isSetupLogName(const QString &name);
+
 // The newest of the files at paths by modification time; of equal times the one listed
-// first. A file whose time cannot be read (it went away) is passed over and named in
+// first (by its place in the list: "ST6UNST.LOG" and "st6unst.log" are two files). A
+// path whose time cannot be read (it went away) or that is no regular file (a folder, a
+// named pipe, a device; a link counts as what it points to) is passed over and named in
 // unreadable.
 struct Newest
 {

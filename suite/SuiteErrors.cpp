@@ -7,6 +7,8 @@ namespace SuiteErrors {
 QString description(int number)
 {
     switch (number) {
+    case BadFileName:
+        return QStringLiteral("Bad file name or number");
     case FileNotFound:
         return QStringLiteral("File not found");
     case DeviceIO:
@@ -40,6 +42,8 @@ Error fromErrno(int e)
         return make(FileNotFound);
     case ENOTDIR:
         return make(PathNotFound);
+    case ENAMETOOLONG:
+        return make(BadFileName);
     case EACCES:
     case EPERM:
     case EROFS:

@@ -8,6 +8,7 @@ namespace SuiteErrors {
 
 enum Number : int
 {
+    BadFileName = 52,
     FileNotFound = 53,
     DeviceIO = 57,
     DiskFull = 61,

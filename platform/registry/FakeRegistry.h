@@ -20,6 +20,12 @@ public:
         return m_tree.value(key, name);
     }
 
+    bool read(const std::function<void(const RegistryTree &)> &view) const override
+    {
+        view(m_tree);
+        return true;
+    }
+
     RegistryStatus createKey(const QString &key) override
     {
         return counted(failChanges ? RegistryStatus::Failed : m_tree.createKey(key));

@@ -84,6 +84,15 @@ std::optional<RegistryValue> FileRegistry::value(const QString &key, const QStri
     return tree ? tree->value(key, name) : std::nullopt;
 }
 
+bool FileRegistry::read(const std::function<void(const RegistryTree &)> &view) const
+{
+    const auto tree = load();
+    if (!tree)
+        return false;
+    view(*tree);
+    return true;
+}
+
 RegistryStatus FileRegistry::createKey(const QString &key)
 {
     return change([&](RegistryTree &t) { return t.createKey(key); });

@@ -25,6 +25,7 @@ public:
     QStringList subKeys(const QString &key) const override;
     QStringList valueNames(const QString &key) const override;
     std::optional<RegistryValue> value(const QString &key, const QString &name) const override;
+    bool read(const std::function<void(const RegistryTree &)> &view) const override;
 
     RegistryStatus createKey(const QString &key) override;
     RegistryStatus setValue(const QString &key, const QString &name,

@@ -73,6 +73,14 @@ public:
     // The names of the values of key, in the order they were created.
     virtual QStringList valueNames(const QString &key) const = 0;
     virtual std::optional<RegistryValue> value(const QString &key, const QString &name) const = 0;
+    // Calls view once with the whole hive as it is now, to read many keys and values at
+    // one state of the hive and at the cost of one read. False (view not called) when the
+    // hive cannot be read, or when a registry does not offer it (read key by key then).
+    virtual bool read(const std::function<void(const RegistryTree &)> &view) const
+    {
+        (void)view;
+        return false;
+    }
 
     // Creates key and every missing key above it.
     virtual RegistryStatus createKey(const QString &key) = 0;

@@ -1,6 +1,7 @@
 #include "FakeRegistry.h"
 #include "FileLayer.h"
 #include "FileRegistry.h"
+#include "RegistryTree.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,7 +125,25 @@ private slots:
             reg.setValue(QStringLiteral("K"), QStringLiteral("n"), RegistryValue::fromNumber(1)),
             RegistryStatus::Failed);
         QCOMPARE(reg.deleteKey(QStringLiteral("K")), RegistryStatus::Failed);
+        QVERIFY(!reg.read([](const RegistryTree &) { QFAIL("a damaged hive is not read"); }));
         QCOMPARE(FileLayer::readWholeFile(path).bytes, bytes);
+    }
+
+    // The whole hive at one read sees what the calls key by key see.
+    void readWholeHive()
+    {
+        QTemporaryDir dir;
+        FileRegistry reg(dir.filePath(QStringLiteral("Registry.json")));
+        QVERIFY(reg.read([](const RegistryTree &t) { QVERIFY(t.subKeys(QString()).isEmpty()); }));
+        QCOMPARE(reg.setValue(QStringLiteral("A\\B"), QStringLiteral("v"),
+                              RegistryValue::fromString(QStringLiteral("x"))),
+                 RegistryStatus::Ok);
+        bool seen = false;
+        QVERIFY(reg.read([&seen](const RegistryTree &t) {
+            seen = t.value(QStringLiteral("a\\b"), QStringLiteral("V")) ==
+                   RegistryValue::fromString(QStringLiteral("x"));
+        }));
+        QVERIFY(seen);
     }
 
     void failedWriteKeepsTheHive()

@@ -13,10 +13,8 @@ ByteRateTransferXControl::ByteRateTransferXControl(Kestrel::Site *site)
             m_view->sync();
     };
     m_meter.refreshNow = [this] {
-        if (m_view) {
-            m_view->sync();
-            m_view->repaint();
-        }
+        if (m_view)
+            m_view->refresh();
     };
     m_meter.Initialize();
 }

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Bars being painted now: a host that refreshes the meter from its Paint event gets a
+// later repaint, not a repaint inside the one in progress.
+int g_painting = 0;
+
 constexpr int px(qint32 twips)
 {
     return Twips::px(twips);
@@ -166,7 +170,9 @@ protected:
                 p.drawLine(0, height() - 1, width() - 1, height() - 1);
             }
         }
+        ++g_painting;
         meter->barPainted();
+        --g_painting;
     }
 
 private:
@@ -248,6 +254,15 @@ ByteRateTransferXView::ByteRateTransferXView(ByteRateTransferX *meter, QWidget *
 void ByteRateTransferXView::detach()
 {
     m_meter = nullptr;
+}
+
+void ByteRateTransferXView::refresh()
+{
+    sync();
+    if (g_painting > 0)
+        update();
+    else
+        repaint();
 }
 
 QWidget *ByteRateTransferXView::barSurface() const

@@ -27,6 +27,8 @@ public:
     bool handlingEvent() const { return m_handling > 0; }
     // Takes the meter's state into the widgets.
     void sync();
+    // Draws again at once (later when called from the bar's own Paint event).
+    void refresh();
 
     QWidget *barSurface() const;
 

@@ -54,6 +54,10 @@ public:
                 return r.iconText;
             }
         }
+        // TextBackground 1: the texts stand on the list's background colour, not on the
+        // picture.
+        if (role == Qt::BackgroundRole && c->LVStat().textBackground == 1)
+            return QBrush(OleColors::toQColor(c->LVStat().backColor, QPalette()));
         if (role == Qt::DecorationRole && index.column() == 0 && r.icon >= 1 &&
             r.icon <= VerstatsXView::StatusPictures)
             return m_icons[size_t(r.icon - 1)];
@@ -167,6 +171,7 @@ VerstatsXView::VerstatsXView(VerstatsX *control, QWidget *parent)
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setIconSize(QSize(16, 16));
     m_list->setWordWrap(false);
+    m_list->setTabKeyNavigation(false); // Tab leaves the list, as in any list control
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setGeometry(rect());
     m_list->installEventFilter(this);
@@ -336,9 +341,10 @@ void VerstatsXView::sync()
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                l.hideSelection ? fore : base.color(QPalette::Inactive, QPalette::HighlightedText));
     p.setColor(QPalette::Active, QPalette::Highlight, highlight);
-    if (!l.picture.isNull() && l.textBackground == 0) {
-        // The picture behind the rows; PictureAlignment 5 tiles it, the others place it
-        // once in a corner or the centre.
+    if (!l.picture.isNull() && (l.pictureAlignment < 0 || l.pictureAlignment > 4)) {
+        p.setBrush(QPalette::Base, QBrush(back, QPixmap::fromImage(l.picture))); // tiled
+    } else if (!l.picture.isNull()) {
+        // The picture behind the rows, once in a corner or the centre.
         QImage background(m_list->viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         background.fill(back);
         QPainter painter(&background);
@@ -357,12 +363,9 @@ void VerstatsXView::sync()
         case 3:
             painter.drawImage(area.width() - s.width(), area.height() - s.height(), l.picture);
             break;
-        case 4:
+        default: // 4, centred
             painter.drawImage((area.width() - s.width()) / 2, (area.height() - s.height()) / 2,
                               l.picture);
-            break;
-        default:
-            painter.drawTiledPixmap(background.rect(), QPixmap::fromImage(l.picture));
             break;
         }
         painter.end();

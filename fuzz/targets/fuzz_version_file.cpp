@@ -1,6 +1,7 @@
 // Version statistics files on any bytes: reading ends, every row has an icon from 1 to
 // 22 and no field longer than the file, a record's parse ends on any text, scrambling is
-// undone by unscrambling, and rows that can be written come back from the writer's bytes.
+// undone by unscrambling, and records that can be written come back from the writer's
+// bytes as the same rows.
 #include "Cp1252.h"
 #include "FuzzCheck.h"
 #include "VersionFile.h"
@@ -32,9 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString record = QLatin1Char('>') + r.version + QStringLiteral("<>") + r.date +
                                    QStringLiteral("<>") + r.stats + QStringLiteral("<>") +
                                    r.iconText + QLatin1Char('<');
+            // The four texts make a record of their own (its icon comes from its own last
+            // field, which the original's may not have been).
+            const auto own = VersionFile::parseRecord(record);
+            FUZZ_CHECK(own && own->version == r.version && own->date == r.date &&
+                       own->stats == r.stats && own->iconText == r.iconText);
             if (VersionFile::fileBytes({record}).ok) {
                 records << record;
-                writable << r;
+                writable << *own;
             }
         }
     }
@@ -44,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(back.size() == writable.size());
     for (qsizetype i = 0; i < back.size(); ++i) {
         FUZZ_CHECK(back[i].version == writable[i].version && back[i].date == writable[i].date &&
-                   back[i].stats == writable[i].stats &&
-                   back[i].iconText == writable[i].iconText && back[i].icon == writable[i].icon);
+                   back[i].stats == writable[i].stats && back[i].iconText == writable[i].iconText &&
+                   back[i].icon == writable[i].icon);
     }
 
     // The bytes as one plain record.

@@ -1,11 +1,11 @@
 #include "VersionFile.h"
 
 #include "Cp1252.h"
-#include "DelimitedText.h"
 #include "FileLayer.h"
 #include "InstallFolder.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace VersionFile {
 namespace {
@@ -93,40 +93,27 @@ QString fallbackRecord(const QDate &today)
            QStringLiteral("<>Internal Errors Loading Information<>1<");
 }
 
-int iconNumber(QStringView record)
-{
-    const qsizetype last = record.lastIndexOf(QLatin1Char('>'));
-    QStringView tail = record.mid(last + 1);
-    if (tail.isEmpty())
-        return 3;
-    tail.chop(1);
-    bool ok = false;
-    const double d = tail.toString().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return 3;
-    const double n = std::nearbyint(d); // a whole number, halves to even
-    if (n < -32768 || n > 32767 || n < 1 || n > 22)
-        return 3;
-    return int(n);
-}
+namespace {
 
-std::optional<Row> parseRecord(QStringView s)
+// The parse of one unscrambled record, over any text: find(c, from) finds a character
+// from a position (-1 when there is none), text(from, length) gives a field.
+template <typename Find, typename Text> std::optional<Row> parseWith(Find find, Text text, int icon)
 {
-    qsizetype gt = s.indexOf(QLatin1Char('>'));
+    qsizetype gt = find('>', 0);
     if (gt < 0)
         return std::nullopt;
-    const int icon = iconNumber(s);
     Row row;
     bool haveRow = false;
     qsizetype pos = 0; // where the rest of the record begins
     // Field n stands between the first ">" and the first "<" of the rest; the rest then
-    // begins after that "<". Both are found once each, so the parse is linear.
+    // begins after that "<". Each character is looked at a bounded number of times, so
+    // the parse is linear.
     for (int n = 1; gt >= 0 && n <= 4; ++n) {
-        const qsizetype lt = s.indexOf(QLatin1Char('<'), pos);
+        const qsizetype lt = find('<', pos);
         if (lt < 0)
             break; // a ">" with no "<" after it: the record ends here
         // A "<" before the ">" leaves the field empty.
-        const QString field = lt > gt ? s.mid(gt + 1, lt - gt - 1).toString() : QString();
+        const QString field = lt > gt ? text(gt + 1, lt - gt - 1) : QString();
         switch (n) {
         case 1:
             row.version = field;
@@ -145,7 +132,7 @@ std::optional<Row> parseRecord(QStringView s)
         }
         pos = lt + 1;
         if (gt < pos)
-            gt = s.indexOf(QLatin1Char('>'), pos);
+            gt = find('>', pos);
     }
     // Fields after the fourth are ignored.
     if (!haveRow)
@@ -153,14 +140,133 @@ std::optional<Row> parseRecord(QStringView s)
     return row;
 }
 
+int iconOfTail(const QString &tailWithFinal)
+{
+    if (tailWithFinal.isEmpty())
+        return 3;
+    bool ok = false;
+    const double d = tailWithFinal.chopped(1).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return 3;
+    const double n = std::nearbyint(d); // a whole number, halves to even
+    if (n < -32768 || n > 32767 || n < 1 || n > 22)
+        return 3;
+    return int(n);
+}
+
+// The same parse over an unscrambled record's bytes (Windows-1252).
+std::optional<Row> parseRecordBytes(const char *d, qsizetype size)
+{
+    const auto find = [d, size](char c, qsizetype from) -> qsizetype {
+        if (from >= size)
+            return -1;
+        const void *p = std::memchr(d + from, c, size_t(size - from));
+        return p ? static_cast<const char *>(p) - d : -1;
+    };
+    const auto text = [d](qsizetype from, qsizetype length) {
+        return Cp1252::decode(QByteArray(d + from, length));
+    };
+    if (find('>', 0) < 0)
+        return std::nullopt;
+    qsizetype last = size - 1;
+    while (last >= 0 && d[last] != '>')
+        --last;
+    return parseWith(find, text, iconOfTail(text(last + 1, size - last - 1)));
+}
+
+// The next delimited field of bytes from pos, as the suite's delimited text fields are
+// read (DelimitedReader): blanks before a field skipped, a field ends at a comma or a
+// line end, a field in double quotes runs to the closing quote and what follows it up
+// to the delimiter is dropped, an unquoted field loses its trailing blanks. False at the
+// end.
+bool nextField(const char *d, qsizetype size, qsizetype &pos, qsizetype &start, qsizetype &end)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    while (pos < size && blank(d[pos]))
+        ++pos;
+    if (pos >= size)
+        return false;
+    if (d[pos] == '"') {
+        start = pos + 1;
+        const void *q = start < size ? std::memchr(d + start, '"', size_t(size - start)) : nullptr;
+        end = q ? static_cast<const char *>(q) - d : size;
+        pos = q ? end + 1 : size;
+        while (pos < size && d[pos] != ',' && !lineEnd(d[pos]))
+            ++pos;
+    } else {
+        start = pos;
+        while (pos < size && d[pos] != ',' && !lineEnd(d[pos]))
+            ++pos;
+        end = pos;
+        while (end > start && blank(d[end - 1]))
+            --end;
+    }
+    if (pos < size) {
+        if (d[pos] == ',') {
+            ++pos;
+        } else {
+            if (d[pos] == '\r')
+                ++pos;
+            if (pos < size && d[pos] == '\n')
+                ++pos;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int iconNumber(QStringView record)
+{
+    return iconOfTail(record.mid(record.lastIndexOf(QLatin1Char('>')) + 1).toString());
+}
+
+std::optional<Row> parseRecord(QStringView s)
+{
+    const auto find = [s](char c, qsizetype from) { return s.indexOf(QLatin1Char(c), from); };
+    const auto text = [s](qsizetype from, qsizetype length) {
+        return s.mid(from, length).toString();
+    };
+    return parseWith(find, text, iconNumber(s));
+}
+
+QStringList fieldsOf(const QByteArray &bytes)
+{
+    QStringList fields;
+    qsizetype pos = 0, start = 0, end = 0;
+    while (nextField(bytes.constData(), bytes.size(), pos, start, end))
+        fields << Cp1252::decode(bytes.mid(start, end - start));
+    return fields;
+}
+
 QList<Row> parseFile(const QByteArray &bytes, const QDate &today)
 {
+    // Straight on the bytes: the delimiters and the record's marks are ASCII, and every
+    // byte is one character of the code page.
+    const QByteArray key = Cp1252::encode(builtInKey());
+    const qsizetype keyLength = key.size();
     QList<Row> rows;
-    DelimitedReader reader(Cp1252::decode(bytes));
-    while (const auto field = reader.next()) {
-        const auto plain = unscramble(field->text);
-        const QString record = plain ? *plain : fallbackRecord(today);
-        if (auto row = parseRecord(record))
+    QByteArray plain;
+    const char *d = bytes.constData();
+    qsizetype pos = 0, start = 0, end = 0;
+    while (nextField(d, bytes.size(), pos, start, end)) {
+        const qsizetype length = end - start;
+        plain.resize(length);
+        char *out = plain.data();
+        bool ok = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            int v = int(quint8(d[start + i])) - int(quint8(key.at(i % keyLength)));
+            if (v < 11)
+                v += 245;
+            if (v < 0 || v > 255)
+                ok = false;
+            out[i] = char(v);
+        }
+        // A field that cannot be unscrambled shows as the fallback row.
+        const std::optional<Row> row =
+            ok ? parseRecordBytes(plain.constData(), length) : parseRecord(fallbackRecord(today));
+        if (row)
             rows.append(std::move(*row));
     }
     return rows;

@@ -68,6 +68,8 @@ int iconNumber(QStringView record);
 // a ">" without a "<" after it ends the record there.
 std::optional<Row> parseRecord(QStringView record);
 
+// The delimited fields of a file's bytes, as the suite's DelimitedReader reads them.
+QStringList fieldsOf(const QByteArray &bytes);
 // The rows of a whole file's bytes, in order.
 QList<Row> parseFile(const QByteArray &bytes, const QDate &today);
 

@@ -1,8 +1,10 @@
-// Version statistics files on any bytes: reading ends, every row has an icon from 1 to
+// Version statistics files on any bytes: the fields are the suite's delimited fields,
+// reading ends, every row has an icon from 1 to
 // 22 and no field longer than the file, a record's parse ends on any text, scrambling is
 // undone by unscrambling, and records that can be written come back from the writer's
 // bytes as the same rows.
 #include "Cp1252.h"
+#include "DelimitedText.h"
 #include "FuzzCheck.h"
 #include "VersionFile.h"
 
@@ -19,6 +21,8 @@ bool plainField(const QString &f)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The list reads the fields straight from the bytes, as the suite's reader does.
+    FUZZ_CHECK(VersionFile::fieldsOf(bytes) == DelimitedReader(Cp1252::decode(bytes)).readAll());
     const QDate day(2026, 1, 2);
     const QList<VersionFile::Row> rows = VersionFile::parseFile(bytes, day);
     FUZZ_CHECK(rows.size() <= bytes.size());

@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Bars being painted now: a host that refreshes the meter from its Paint event gets a
@@ -17,6 +20,14 @@ int g_painting = 0;
 constexpr int px(qint32 twips)
 {
     return Twips::px(twips);
+}
+
+// A position as a single: a scale of thousands of millions can put a bar position beyond
+// what a single holds.
+float single(double v)
+{
+    return float(std::clamp(v, double(-std::numeric_limits<float>::max()),
+                            double(std::numeric_limits<float>::max())));
 }
 
 qint16 buttonCode(Qt::MouseButtons buttons)
@@ -372,13 +383,13 @@ bool ByteRateTransferXView::eventFilter(QObject *watched, QEvent *event)
         m_pressed = watched;
         m_doubleClicked = false;
         m_meter->partMouse(ByteRateTransferX::MouseDown, part.kind, part.index,
-                           buttonCode(e->button()), shift, float(at.x()), float(at.y()));
+                           buttonCode(e->button()), shift, single(at.x()), single(at.y()));
         break;
     case QEvent::MouseButtonDblClick:
         if (e->button() != Qt::LeftButton) {
             m_pressed = watched;
             m_meter->partMouse(ByteRateTransferX::MouseDown, part.kind, part.index,
-                               buttonCode(e->button()), shift, float(at.x()), float(at.y()));
+                               buttonCode(e->button()), shift, single(at.x()), single(at.y()));
             break;
         }
         m_pressed = watched;
@@ -387,7 +398,7 @@ bool ByteRateTransferXView::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseMove:
         m_meter->partMouse(ByteRateTransferX::MouseMove, part.kind, part.index,
-                           buttonCode(e->buttons()), shift, float(at.x()), float(at.y()));
+                           buttonCode(e->buttons()), shift, single(at.x()), single(at.y()));
         break;
     case QEvent::MouseButtonRelease: {
         const bool inside = w->rect().contains(e->position().toPoint());
@@ -395,7 +406,7 @@ bool ByteRateTransferXView::eventFilter(QObject *watched, QEvent *event)
         if (e->buttons() == Qt::NoButton)
             m_pressed = nullptr;
         m_meter->partMouse(ByteRateTransferX::MouseUp, part.kind, part.index,
-                           buttonCode(e->button()), shift, float(at.x()), float(at.y()));
+                           buttonCode(e->button()), shift, single(at.x()), single(at.y()));
         // A click is a left press and release on one part, not ending a double click.
         if (m_meter && samePart && inside && e->button() == Qt::LeftButton && !m_doubleClicked)
             m_meter->partClick(part.kind, part.index);

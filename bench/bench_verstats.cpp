@@ -17,19 +17,39 @@
 #include <algorithm>
 #include <functional>
 
+#include <time.h>
+
 namespace {
 
-double medianMs(int repetitions, const std::function<void()> &run)
+double threadCpuMs()
 {
-    QList<double> times;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The median wall time and the median processor time of this thread (which a busy
+// machine disturbs less), in milliseconds.
+struct Times
+{
+    double wall;
+    double cpu;
+};
+Times median(int repetitions, const std::function<void()> &run)
+{
+    run(); // once to warm up: the allocator's first growth is no part of the figure
+    QList<double> wall, cpu;
     for (int i = 0; i < repetitions; ++i) {
         QElapsedTimer clock;
+        const double cpuStart = threadCpuMs();
         clock.start();
         run();
-        times << clock.nsecsElapsed() / 1e6;
+        wall << clock.nsecsElapsed() / 1e6;
+        cpu << threadCpuMs() - cpuStart;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
 }
 
 } // namespace
@@ -64,29 +84,29 @@ int main(int argc, char *argv[])
     if (!bytes.ok || !f.open(QIODevice::WriteOnly) || f.write(bytes.bytes) != bytes.bytes.size())
         return 1;
     f.close();
-    out << "file: " << bytes.bytes.size() << " bytes, " << records.size() << " records"
-        << Qt::endl;
+    out << "file: " << bytes.bytes.size() << " bytes, " << records.size() << " records" << Qt::endl;
 
     qint64 sink = 0;
-    const double readAll = medianMs(repetitions, [&] {
+    const Times readAll = median(repetitions, [&] {
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
             sink += in.readAll().size();
     });
-    const double parse = medianMs(repetitions, [&] {
-        sink += VersionFile::read(file, QDate::currentDate()).rows.size();
-    });
-    const double control = medianMs(repetitions, [&] {
+    const Times parse = median(
+        repetitions, [&] { sink += VersionFile::read(file, QDate::currentDate()).rows.size(); });
+    const Times control = median(repetitions, [&] {
         Kestrel::BasicSite site;
         auto *c = new VerstatsXControl(&site);
         c->InitProperties();
         sink += c->call(VerstatsXControl::idDisplayVersions, {file}).value.toInt();
         c->Release();
     });
-    out << "QFile::readAll            " << readAll << " ms" << Qt::endl;
-    out << "VersionFile::read         " << parse << " ms  (" << parse / readAll << " x)"
-        << Qt::endl;
-    out << "DisplayVersions (control) " << control << " ms  (" << control / readAll << " x)"
-        << Qt::endl;
+    const auto line = [&](const char *what, const Times &t) {
+        out << what << " wall " << t.wall << " ms (" << t.wall / readAll.wall << " x), processor "
+            << t.cpu << " ms (" << t.cpu / readAll.cpu << " x)" << Qt::endl;
+    };
+    line("QFile::readAll           ", readAll);
+    line("VersionFile::read        ", parse);
+    line("DisplayVersions (control)", control);
     return sink == 0 ? 1 : 0;
 }

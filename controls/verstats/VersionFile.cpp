@@ -246,6 +246,7 @@ QList<Row> parseFile(const QByteArray &bytes, const QDate &today)
     // byte is one character of the code page.
     const QByteArray key = Cp1252::encode(builtInKey());
     const qsizetype keyLength = key.size();
+    const char *keyCodes = key.constData();
     QList<Row> rows;
     QByteArray plain;
     const char *d = bytes.constData();
@@ -255,8 +256,11 @@ QList<Row> parseFile(const QByteArray &bytes, const QDate &today)
         plain.resize(length);
         char *out = plain.data();
         bool ok = true;
-        for (qsizetype i = 0; i < length; ++i) {
-            int v = int(quint8(d[start + i])) - int(quint8(key.at(i % keyLength)));
+        const char *in = d + start;
+        for (qsizetype i = 0, k = 0; i < length; ++i) {
+            int v = int(quint8(in[i])) - int(quint8(keyCodes[k]));
+            if (++k == keyLength)
+                k = 0;
             if (v < 11)
                 v += 245;
             if (v < 0 || v > 255)

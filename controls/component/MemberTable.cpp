@@ -8,14 +8,22 @@ void MemberTable::addProperty(const Kestrel::MemberInfo &info, Getter get, Sette
 void MemberTable::addMethod(qint32 id, const QString &name, std::function<void()> call,
                             const QString &description)
 {
-    Kestrel::MemberInfo info{id,        name,        Kestrel::MemberInfo::Kind::Method,
-                             QString(), description, false};
+    Kestrel::MemberInfo info{id,    name, Kestrel::MemberInfo::Kind::Method, QString(), description,
+                             false, {}};
     m_entries.push_back({info, {}, {}, [call](const QVariantList &arguments) {
                              if (!arguments.isEmpty())
                                  return ControlErrors::raise(Kestrel::Error::WrongArguments);
                              call();
                              return ControlErrors::value();
                          }});
+}
+
+void MemberTable::addMethod(qint32 id, const QString &name, const QString &resultType,
+                            const QStringList &arguments, Method call, const QString &description)
+{
+    Kestrel::MemberInfo info{
+        id, name, Kestrel::MemberInfo::Kind::Method, resultType, description, false, arguments};
+    m_entries.push_back({info, {}, {}, std::move(call)});
 }
 
 void MemberTable::setDesignTimeOnly(qint32 id)

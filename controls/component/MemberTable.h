@@ -32,51 +32,80 @@ public:
     void addProperty(const Kestrel::MemberInfo &info, Getter get, Setter put);
     void addMethod(qint32 id, const QString &name, std::function<void()> call,
                    const QString &description = {});
+    // A method with arguments ("name As Type" each) and a result of resultType (empty for
+    // none); call checks the arguments itself and returns the result or an error.
+    void addMethod(qint32 id, const QString &name, const QString &resultType,
+                   const QStringList &arguments, Method call, const QString &description = {});
 
     // Typed properties: get returns the value, set takes it and returns nothing or a
     // run-time error number (0 = done).
     template <typename Get, typename Set>
     void addBoolean(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
     {
-        addTyped<bool>(
-            {id, name, Kestrel::MemberInfo::Kind::Property, QStringLiteral("Boolean"), desc, false},
-            &ValueCoercion::toBoolean, get, set);
+        addTyped<bool>({id,
+                        name,
+                        Kestrel::MemberInfo::Kind::Property,
+                        QStringLiteral("Boolean"),
+                        desc,
+                        false,
+                        {}},
+                       &ValueCoercion::toBoolean, get, set);
     }
     template <typename Get, typename Set>
     void addLong(qint32 id, const QString &name, const QString &type, Get get, Set set,
                  const QString &desc = {})
     {
-        addTyped<qint32>({id, name, Kestrel::MemberInfo::Kind::Property, type, desc, false},
+        addTyped<qint32>({id, name, Kestrel::MemberInfo::Kind::Property, type, desc, false, {}},
                          &ValueCoercion::toLong, get, set);
     }
     template <typename Get, typename Set>
     void addColor(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
     {
-        addTyped<OleColor>({id, name, Kestrel::MemberInfo::Kind::Property,
-                            QStringLiteral("OLE_COLOR"), desc, false},
+        addTyped<OleColor>({id,
+                            name,
+                            Kestrel::MemberInfo::Kind::Property,
+                            QStringLiteral("OLE_COLOR"),
+                            desc,
+                            false,
+                            {}},
                            &ValueCoercion::toColor, get, set);
     }
     template <typename Get, typename Set>
     void addString(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
     {
-        addTyped<QString>(
-            {id, name, Kestrel::MemberInfo::Kind::Property, QStringLiteral("String"), desc, false},
-            &ValueCoercion::toText, get, set);
+        addTyped<QString>({id,
+                           name,
+                           Kestrel::MemberInfo::Kind::Property,
+                           QStringLiteral("String"),
+                           desc,
+                           false,
+                           {}},
+                          &ValueCoercion::toText, get, set);
     }
     template <typename Get, typename Set>
     void addFont(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
     {
-        addTyped<QFont>(
-            {id, name, Kestrel::MemberInfo::Kind::Property, QStringLiteral("Font"), desc, false},
-            &ValueCoercion::toFont, get, set);
+        addTyped<QFont>({id,
+                         name,
+                         Kestrel::MemberInfo::Kind::Property,
+                         QStringLiteral("Font"),
+                         desc,
+                         false,
+                         {}},
+                        &ValueCoercion::toFont, get, set);
     }
 
     template <typename Get, typename Set>
     void addPicture(qint32 id, const QString &name, Get get, Set set, const QString &desc = {})
     {
-        addTyped<QImage>(
-            {id, name, Kestrel::MemberInfo::Kind::Property, QStringLiteral("Picture"), desc, false},
-            &ValueCoercion::toPicture, get, set);
+        addTyped<QImage>({id,
+                          name,
+                          Kestrel::MemberInfo::Kind::Property,
+                          QStringLiteral("Picture"),
+                          desc,
+                          false,
+                          {}},
+                         &ValueCoercion::toPicture, get, set);
     }
 
     // Marks a property design-time-only: reading it in user mode fails with 393,

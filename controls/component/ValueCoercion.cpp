@@ -125,6 +125,26 @@ qint32 toLong(const QVariant &v, qint32 &out)
     return 0;
 }
 
+qint32 toDouble(const QVariant &v, double &out)
+{
+    if (v.typeId() == QMetaType::Bool) {
+        out = v.toBool() ? -1.0 : 0.0;
+        return 0;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return TypeMismatch;
+        out = d;
+        return 0;
+    }
+    if (!isNumber(v))
+        return TypeMismatch;
+    out = v.toDouble();
+    return 0;
+}
+
 qint32 toColor(const QVariant &v, OleColor &out)
 {
     bool tooBig = false;

@@ -12,6 +12,8 @@ namespace ValueCoercion {
 
 qint32 toBoolean(const QVariant &v, bool &out);
 qint32 toLong(const QVariant &v, qint32 &out);
+// Any number or numeric text; infinities and NaN pass as they are.
+qint32 toDouble(const QVariant &v, double &out);
 qint32 toColor(const QVariant &v, OleColor &out);
 qint32 toText(const QVariant &v, QString &out);
 qint32 toFont(const QVariant &v, QFont &out);

@@ -17,9 +17,10 @@
 // Everything here is header-only apart from the four entry points, so a host needs the
 // library only at run time. All calls happen on the host's user-interface thread.
 //
-// Values cross as QVariant: booleans as bool, numbers as int (32-bit), colours as uint
-// (00BBGGRR, or 800000nn for system colour nn), strings as QString, fonts as QFont,
-// pictures as QImage.
+// Values cross as QVariant: booleans as bool, numbers as int (32-bit) or double, colours
+// as uint (00BBGGRR, or 800000nn for system colour nn), strings as QString, fonts as
+// QFont, pictures as QImage. Methods take their arguments as a list and hand back their
+// result in CallResult::value.
 
 #include <QBuffer>
 #include <QDataStream>
@@ -55,9 +56,15 @@ constexpr qint32 TypeLibraryRegistrationFailed = qint32(0x80040200u);
 constexpr qint32 ClassRegistrationFailed = qint32(0x80040201u);
 } // namespace Result
 
-// Member ids with a fixed meaning.
+// Member ids with a fixed meaning: the standard members carry the same negative id in
+// every control that has them.
 constexpr qint32 MemberUnknown = -1;
 constexpr qint32 MemberShowAbout = -552;
+constexpr qint32 MemberBackColor = -501;
+constexpr qint32 MemberFont = -512;
+constexpr qint32 MemberForeColor = -513;
+constexpr qint32 MemberEnabled = -514;
+constexpr qint32 MemberPicture = -520;
 
 // Run-time errors that property reads and writes and method calls hand back.
 namespace Error {
@@ -170,6 +177,104 @@ enum class T_BorderStyle : qint32
     FixedSingle = 1
 };
 
+// The values of a ByteRateTransferX's enumerated properties (the properties take any
+// number, store it as given and draw a value outside the enumeration as the default).
+enum class Appear_Rance : qint32
+{
+    Flat = 0,
+    ThreeD = 1
+};
+enum class R_Appear_Rance : qint32
+{
+    Flat = 0,
+    ThreeD = 1
+};
+enum class Border_Style : qint32
+{
+    None = 0,
+    FixedSingle = 1
+};
+// The sixteen two-operand raster operations of the bar surface, in the standard order.
+enum class Prog_Drawmode : qint32
+{
+    Blackness = 1,
+    NotMergePen = 2,
+    MaskNotPen = 3,
+    NotCopyPen = 4,
+    MaskPenNot = 5,
+    Invert = 6,
+    XorPen = 7,
+    NotMaskPen = 8,
+    MaskPen = 9,
+    NotXorPen = 10,
+    Nop = 11,
+    MergeNotPen = 12,
+    CopyPen = 13,
+    MergePenNot = 14,
+    MergePen = 15,
+    Whiteness = 16,
+};
+enum class Prog_DrawStyle : qint32
+{
+    Solid = 0,
+    Dash = 1,
+    Dot = 2,
+    DashDot = 3,
+    DashDotDot = 4,
+    Transparent = 5,
+    InsideSolid = 6,
+};
+enum class Prog_FillStyle : qint32
+{
+    Solid = 0,
+    Transparent = 1,
+    HorizontalLine = 2,
+    VericalLine = 3,
+    UpwardDiagonal = 4,
+    DownwardDiagonal = 5,
+    Cross = 6,
+    DiagonalCross = 7,
+};
+// Where the rate text sits under the scale.
+enum class Align_Scale : qint32
+{
+    CenterTop = 0,
+    Center = 1,
+    CenterBottom = 2,
+    LeftTop = 3,
+    LeftCenter = 4,
+    LeftBottom = 5,
+    RightTop = 6,
+    RightCenter = 7,
+    RightBottom = 8,
+};
+// What the rate text says: with or without "Transfer Rate  ", one decimal or none, with
+// " MB/PM", " MB" or no unit.
+enum class Rate_S_Style : qint32
+{
+    rssTextPointMBPM = 0,
+    rssTextPointMB = 1,
+    rssTextPoint = 2,
+    rssTextPlainMBPM = 3,
+    rssTextPlainMB = 4,
+    rssTextPlain = 5,
+    rssPointMBPM = 6,
+    rssPointMB = 7,
+    rssPoint = 8,
+    rssPlainMBPM = 9,
+    rssPlainMB = 10,
+    rssPlain = 11,
+};
+// The accumulation period in seconds.
+enum class tmr_Rate : qint32
+{
+    OneSecond = 1,
+    TwoSecond = 2,
+    ThreeSecond = 3,
+    FourSecond = 4,
+    FiveSecond = 5,
+};
+
 // The host's document store of one instance's values.
 class PropertyBag
 {
@@ -199,6 +304,14 @@ public:
     // An event of the instance, by its id (1, 2, 3 ... in event order) and name.
     virtual void eventRaised(qint32 eventId, const QString &eventName,
                              const QVariantList &arguments) = 0;
+    // An event with an argument the host may change (VerstatsX's Validate and its
+    // Cancel): the instance reads the arguments back afterwards. A host that does not
+    // override it receives the event through eventRaised and changes nothing.
+    virtual void eventRaisedByReference(qint32 eventId, const QString &eventName,
+                                        QVariantList &arguments)
+    {
+        eventRaised(eventId, eventName, arguments);
+    }
 };
 
 struct MemberInfo
@@ -211,9 +324,13 @@ struct MemberInfo
     qint32 id = MemberUnknown;
     QString name;
     Kind kind = Kind::Property;
-    QString type;        // "Boolean", "Long", "String", "OLE_COLOR", "Font", an enumeration
+    // Properties: "Boolean", "Long", "String", "OLE_COLOR", "Font", "Picture" or an
+    // enumeration's name; methods: the result's type ("Double", "Long"), empty for none.
+    QString type;
     QString description; // the member's help text, may be empty
     bool designTimeOnly = false;
+    // Methods: the arguments, each as "name As Type" ("ByRef path_Name As String").
+    QStringList arguments;
 };
 
 struct EventInfo
@@ -509,6 +626,8 @@ public:
     QString name;
     std::function<void(const QString &)> onPropertyChanged;
     std::function<void(qint32, const QString &, const QVariantList &)> onEvent;
+    // Events whose arguments the host may change; unset: they go to onEvent.
+    std::function<void(qint32, const QString &, QVariantList &)> onEventByReference;
 
     QFont ambientFont() const override { return font; }
     bool userMode() const override { return runMode; }
@@ -523,6 +642,14 @@ public:
     {
         if (onEvent)
             onEvent(eventId, eventName, arguments);
+    }
+    void eventRaisedByReference(qint32 eventId, const QString &eventName,
+                                QVariantList &arguments) override
+    {
+        if (onEventByReference)
+            onEventByReference(eventId, eventName, arguments);
+        else
+            eventRaised(eventId, eventName, arguments);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "KestrelClasses.h"
 
+#include "ByteRateTransferXControl.h"
 #include "PoundLabel3DXControl.h"
+#include "VerstatsXControl.h"
 
 #include <QApplication>
 
@@ -63,16 +65,17 @@ const QList<ClassEntry> &classes()
          QStringLiteral("{8C2BDDE7-3525-4072-BA49-05EF82DDACB2}"),
          QStringLiteral("{9813C03A-1004-41FA-9A7E-71A2CBA93E67}"),
          QStringLiteral("{0E84E5BE-A146-40C6-A859-4C648827FAA1}"),
-         {}},
+         [](Kestrel::Site *site) -> Kestrel::Control * {
+             return new ByteRateTransferXControl(site);
+         }},
         {QStringLiteral("PoundLabel3DX"), QStringLiteral("{4E0AF698-CFCC-4E4B-A194-686C3674153E}"),
          QStringLiteral("{7635A3A9-3CAD-40DD-8784-0FD969FC47E1}"),
          QStringLiteral("{C3E56DB4-298A-4245-B06B-2E322B4DAF0D}"),
          [](Kestrel::Site *site) -> Kestrel::Control * { return new PoundLabel3DXControl(site); }},
-        {QStringLiteral("VerstatsX"),
-         QStringLiteral("{71EAEBC4-55FF-49E4-9094-F41747AB335C}"),
+        {QStringLiteral("VerstatsX"), QStringLiteral("{71EAEBC4-55FF-49E4-9094-F41747AB335C}"),
          QStringLiteral("{1623240A-ACC2-4E54-BF94-4A4A1731B08D}"),
          QStringLiteral("{97CFF751-BB19-43DB-B714-526BF0093B3E}"),
-         {}},
+         [](Kestrel::Site *site) -> Kestrel::Control * { return new VerstatsXControl(site); }},
     };
     return list;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Twips.h"
+
 #include <QWidget>
 
 class PoundLabel3DX;
@@ -19,7 +21,7 @@ public:
     // the control from an event it raises).
     bool handlingEvent() const { return m_handling > 0; }
 
-    static constexpr int TwipsPerPixel = 15;
+    static constexpr int TwipsPerPixel = Twips::PerPixel;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

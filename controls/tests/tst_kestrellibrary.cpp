@@ -63,7 +63,19 @@ private slots:
         QCOMPARE(m_getClassObject(classId.constData(), &byClassId), Kestrel::Result::Ok);
         QCOMPARE(byClassId, byProgId);
 
-        for (const char *missing : {"Kestrel.ByteRateTransferX", "Kestrel.Nothing", ""}) {
+        // The three controls, each by programmatic identifier and by class identifier.
+        for (const char *name :
+             {"Kestrel.ByteRateTransferX", "Kestrel.PoundLabel3DX", "Kestrel.VerstatsX"}) {
+            Kestrel::ClassFactory *factory = nullptr;
+            QCOMPARE(m_getClassObject(name, &factory), Kestrel::Result::Ok);
+            QCOMPARE(factory->progId(), QLatin1String(name));
+            Kestrel::BasicSite site;
+            Kestrel::Control *control = factory->CreateInstance(&site);
+            QVERIFY(control);
+            QCOMPARE(QStringLiteral("Kestrel.") + control->className(), QLatin1String(name));
+            control->Release();
+        }
+        for (const char *missing : {"Kestrel.Nothing", "Kestrel.", ""}) {
             Kestrel::ClassFactory *none = byProgId;
             QCOMPARE(m_getClassObject(missing, &none), Kestrel::Result::ClassNotAvailable);
             QVERIFY(!none);
@@ -96,12 +108,20 @@ private slots:
         QStringList interfaces;
         for (const QString &id : hive.subKeys(QStringLiteral("HKEY_CLASSES_ROOT\\Interface")))
             interfaces << text(QStringLiteral("Interface\\") + id);
-        QCOMPARE(interfaces, QStringList({"_PoundLabel3DX", "__PoundLabel3DX"}));
-        // Classes the library cannot create yet are not offered.
-        QVERIFY(!hive.keyExists(QStringLiteral("HKEY_CLASSES_ROOT\\Kestrel.VerstatsX")));
+        interfaces.sort();
+        QCOMPARE(interfaces,
+                 QStringList({"_ByteRateTransferX", "_PoundLabel3DX", "_VerstatsX",
+                              "__ByteRateTransferX", "__PoundLabel3DX", "__VerstatsX"}));
+        for (const char *name : {"Kestrel.ByteRateTransferX", "Kestrel.VerstatsX"}) {
+            Kestrel::ClassFactory *factory = nullptr;
+            QCOMPARE(m_getClassObject(name, &factory), Kestrel::Result::Ok);
+            QCOMPARE(text(QLatin1String(name) + QStringLiteral("\\CLSID")), factory->classId());
+            QCOMPARE(text(QStringLiteral("CLSID\\") + factory->classId() + "\\ProgID"),
+                     QLatin1String(name));
+        }
 
         QCOMPARE(m_register(), Kestrel::Result::Ok); // again: same entries
-        QCOMPARE(hive.subKeys(QStringLiteral("HKEY_CLASSES_ROOT\\CLSID")).size(), 2);
+        QCOMPARE(hive.subKeys(QStringLiteral("HKEY_CLASSES_ROOT\\CLSID")).size(), 4);
 
         QCOMPARE(m_unregister(), Kestrel::Result::Ok);
         QCOMPARE(hive.subKeys(QStringLiteral("HKEY_CLASSES_ROOT")),

@@ -1,0 +1,124 @@
+#include "X11Screen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <QThread>
+
+ScreenAccess screenAccess()
+{
+    const QByteArray chosen = qgetenv("TRAYLINE_SCREEN").toLower();
+    if (chosen == "x11")
+        return ScreenAccess::X11;
+    if (chosen == "portal")
+        return ScreenAccess::Portal;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE").toLower() == "wayland")
+        return ScreenAccess::Portal;
+    return ScreenAccess::X11;
+}
+
+ScreenSource::Grab X11ScreenSource::grab(const QRect &rect)
+{
+    Grab g;
+    if (rect.isEmpty()) {
+        g.error = QStringLiteral("The area to capture is empty.");
+        return g;
+    }
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    bool anyRead = false;
+    QPainter painter(&image);
+    for (QScreen *screen : screens) {
+        const QRect geometry = screen->geometry();
+        // The whole screen, read once; the part inside the rectangle is copied.
+        const QRect part = rect.intersected(geometry);
+        const QPixmap shot = screen->grabWindow(0);
+        if (shot.isNull())
+            continue;
+        anyRead = true;
+        if (part.isEmpty())
+            continue;
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect source((part.topLeft() - geometry.topLeft()) * ratio, part.size() * ratio);
+        painter.drawPixmap(QRect(part.topLeft() - rect.topLeft(), part.size()), shot, source);
+    }
+    painter.end();
+    if (!anyRead) {
+        g.error = screens.isEmpty() ? QStringLiteral("There is no screen to read.")
+                                    : QStringLiteral("The screen could not be read.");
+        return g;
+    }
+    g.image = image;
+    return g;
+}
+
+OutlineWindow::OutlineWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::Tool)
+{
+    setObjectName(QStringLiteral("captureOutline"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void OutlineWindow::showAt(const QRect &outer)
+{
+    if (outer.width() < 1 || outer.height() < 1)
+        return;
+    setGeometry(outer);
+    const QRegion whole(0, 0, outer.width(), outer.height());
+    const QRect inner(Thickness, Thickness, outer.width() - 2 * Thickness,
+                      outer.height() - 2 * Thickness);
+    setMask(inner.isValid() ? whole.subtracted(QRegion(inner)) : whole);
+    if (!isVisible())
+        show();
+    raise();
+    update();
+}
+
+void OutlineWindow::hideOutline()
+{
+    hide();
+}
+
+void OutlineWindow::paintEvent(QPaintEvent *)
+{
+    // Dots of black and white, four pixels each, so that the outline shows on any picture.
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    QPen pen(Qt::black, Thickness, Qt::CustomDashLine);
+    pen.setDashPattern({2, 2});
+    p.setPen(pen);
+    const qreal h = Thickness / 2.0;
+    p.drawRect(QRectF(h, h, width() - Thickness, height() - Thickness));
+}
+
+void letNonInputEventsRun(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (ms > 0)
+            QThread::msleep(5);
+    } while (t.elapsed() < ms);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+ScreenSource::Grab grabWithoutOutline(ScreenSource &source, ScreenOutline *outline,
+                                      const QRect &rect, int settleMs)
+{
+    if (outline && outline->outlineShown())
+        outline->hideOutline();
+    letNonInputEventsRun(settleMs);
+    return source.grab(rect);
+}

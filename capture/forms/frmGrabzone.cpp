@@ -335,6 +335,8 @@ void frmGrabzone::picCap_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
         return;
     m_dragging = true;
     picCap->grabMouse(pointer(102));
+    // Moves without a button reach the box during the drag: they tell a lost release.
+    picCap->setMouseTracking(true);
     // BeginOutline: the press, the box's outer rectangle, a flash of the box's outline.
     const QRect box(picCap->mapToGlobal(QPoint(0, 0)), picCap->size());
     m_drag.begin(twips, CaptureGeometry::edgesOf(box), Twips::PerPixel, Twips::PerPixel);
@@ -372,6 +374,7 @@ void frmGrabzone::picCap_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, 
     } else if (left && m_dragging) {
         EndOutline(twips);
         picCap->releaseMouse();
+        picCap->setMouseTracking(false);
     }
     picCap->setCursor(pointer(101));
     letNonInputEventsRun(0);
@@ -437,6 +440,7 @@ void frmGrabzone::abandonDrag()
     m_outlineDrawn = false;
     m_dragging = false;
     picCap->releaseMouse();
+    picCap->setMouseTracking(false);
     picCap->setCursor(pointer(101));
     if (m_collapsed)
         setFullHeight();

@@ -48,7 +48,7 @@ public:
         int flags = 0;
         // Save dialogs: the extension ("bmp") added to a name typed without one; empty
         // uses a typed name as it stands.
-        QString defaultSuffix;
+        QString defaultSuffix = {};
     };
 
     virtual ~CommonDialogs() = default;

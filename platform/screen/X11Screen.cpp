@@ -35,10 +35,17 @@ ScreenSource::Grab X11ScreenSource::grab(const QRect &rect)
     const QList<QScreen *> screens = QGuiApplication::screens();
     bool anyRead = false;
     QPainter painter(&image);
+    bool anyOverlaps = false;
+    for (QScreen *screen : screens)
+        anyOverlaps = anyOverlaps || screen->geometry().intersects(rect);
     for (QScreen *screen : screens) {
         const QRect geometry = screen->geometry();
-        // The whole screen, read once; the part inside the rectangle is copied.
         const QRect part = rect.intersected(geometry);
+        // Screens the rectangle misses are not read; when it misses them all, the first is
+        // read all the same, to tell a black picture from a screen that cannot be read.
+        if (part.isEmpty() && (anyOverlaps || anyRead))
+            continue;
+        // The whole screen, read once; the part inside the rectangle is copied.
         const QPixmap shot = screen->grabWindow(0);
         if (shot.isNull())
             continue;

@@ -240,6 +240,15 @@ private Q_SLOTS:
         writeSettings("zCp=6\nzCs=1\nzCoo=False\n");
         start();
         QCOMPARE(geometry().size, QSize(278, 379));
+        // A second instance ends at once, silently.
+        QProcess second;
+        second.start(m_app + "/Grabframe", QStringList());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Capture Tool for Trayline$"})
+                     .split('\n')
+                     .size(),
+                 1);
         click(QPoint(3 + 100, 67 + 100));
         QVERIFY(waitFor([&] { return geometry().size == QSize(278, 379); }, 3000));
         pause(300);

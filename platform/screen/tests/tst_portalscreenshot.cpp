@@ -3,6 +3,7 @@
 
 #include "FrozenScreenPicker.h"
 #include "PortalScreenshot.h"
+#include "ScreenSource.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -130,6 +131,38 @@ private Q_SLOTS:
         m_image = kept;
         QCOMPARE(r.status, PortalScreenshot::Status::Failed);
         QVERIFY(!PortalScreenshot::messageFor(r).isEmpty());
+    }
+
+    // Wayland sessions, XWayland included, go through the portal.
+    void sessionKind_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<bool>("portal");
+        QTest::newRow("plain") << QByteArray() << QByteArray("x11") << QByteArray() << false;
+        QTest::newRow("wayland session")
+            << QByteArray() << QByteArray("wayland") << QByteArray() << true;
+        QTest::newRow("XWayland") << QByteArray() << QByteArray() << QByteArray("wayland-0")
+                                  << true;
+        QTest::newRow("chosen x11")
+            << QByteArray("x11") << QByteArray("wayland") << QByteArray("wayland-0") << false;
+        QTest::newRow("chosen portal")
+            << QByteArray("portal") << QByteArray("x11") << QByteArray() << true;
+    }
+    void sessionKind()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, session);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(bool, portal);
+        qputenv("TRAYLINE_SCREEN", chosen);
+        qputenv("XDG_SESSION_TYPE", session);
+        qputenv("WAYLAND_DISPLAY", waylandDisplay);
+        QCOMPARE(screenAccess() == ScreenAccess::Portal, portal);
+        qunsetenv("TRAYLINE_SCREEN");
+        qunsetenv("XDG_SESSION_TYPE");
+        qunsetenv("WAYLAND_DISPLAY");
     }
 
     // The crop on the frozen screenshot: exactly the capture size, black outside.

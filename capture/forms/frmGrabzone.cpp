@@ -372,9 +372,10 @@ void frmGrabzone::picCap_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, 
     if (left && m_ctx.access == ScreenAccess::Portal) {
         capturePortal();
     } else if (left && m_dragging) {
-        EndOutline(twips);
+        // The pointer is free again before anything can ask the user.
         picCap->releaseMouse();
         picCap->setMouseTracking(false);
+        EndOutline(twips);
     }
     picCap->setCursor(pointer(101));
     letNonInputEventsRun(0);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace Grabframe {
 
@@ -242,6 +243,12 @@ void frmGrabzone::Form_Load()
     optBT[CaptureKinds::optionIndex(s.kind)]->setChecked(true);
     optBT_Click(CaptureKinds::optionIndex(s.kind)); // its click handling, also when checked
     show();
+    // The window manager's frame is known once the window is shown: the place again.
+    if (const int place = m_core.ticked(GrabMenu::TopRight, GrabMenu::CenterScreen); place >= 0)
+        QTimer::singleShot(0, this, [this, place] {
+            if (m_core.checked(place))
+                applyEffect(place, GrabMenu::Effect::PlaceWindow);
+        });
     m_core.windowNormalAfterResize(); // first shown in normal state
 }
 

@@ -45,15 +45,29 @@ ScreenSource::Grab X11ScreenSource::grab(const QRect &rect)
         // read all the same, to tell a black picture from a screen that cannot be read.
         if (part.isEmpty() && (anyOverlaps || anyRead))
             continue;
-        // The whole screen, read once; the part inside the rectangle is copied.
-        const QPixmap shot = screen->grabWindow(0);
+        QPixmap shot;
+        QPoint origin; // where the shot's first pixel lies on the desktop
+        if (!part.isEmpty() && geometry.topLeft() == QPoint(0, 0)) {
+            // A screen at the desktop's origin: its coordinates are the desktop's whichever
+            // way the platform counts, so only the part itself is read.
+            shot = screen->grabWindow(0, part.x(), part.y(), part.width(), part.height());
+            origin = part.topLeft();
+        } else {
+            // Elsewhere the whole screen is read once; some platforms hand back the whole
+            // desktop for it, which its size tells.
+            shot = screen->grabWindow(0);
+            const QRect desktop = screen->virtualGeometry();
+            const QSizeF size = QSizeF(shot.size()) / shot.devicePixelRatio();
+            origin = screens.size() > 1 && size.toSize() == desktop.size() ? desktop.topLeft()
+                                                                           : geometry.topLeft();
+        }
         if (shot.isNull())
             continue;
         anyRead = true;
         if (part.isEmpty())
             continue;
         const qreal ratio = shot.devicePixelRatio();
-        const QRect source((part.topLeft() - geometry.topLeft()) * ratio, part.size() * ratio);
+        const QRect source((part.topLeft() - origin) * ratio, part.size() * ratio);
         painter.drawPixmap(QRect(part.topLeft() - rect.topLeft(), part.size()), shot, source);
     }
     painter.end();

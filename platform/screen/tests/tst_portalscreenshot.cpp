@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class tst_PortalScreenshot : public QObject
 {
@@ -163,6 +164,33 @@ private Q_SLOTS:
         qunsetenv("TRAYLINE_SCREEN");
         qunsetenv("XDG_SESSION_TYPE");
         qunsetenv("WAYLAND_DISPLAY");
+    }
+
+    // The frozen screen: the outline follows the pointer, a left click takes the area under
+    // it, Escape cancels.
+    void pickOnTheFrozenScreen()
+    {
+        QImage shot(320, 240, QImage::Format_RGB32);
+        shot.fill(qRgb(0, 0, 255));
+        shot.setPixel(100, 50, qRgb(255, 255, 0));
+        FrozenScreenPicker picker(shot, QSize(30, 20));
+        QTimer::singleShot(100, &picker, [&] {
+            const QPoint at = QPoint(100, 50) * picker.width() / 320;
+            QTest::mouseMove(&picker, at);
+            QTest::mousePress(&picker, Qt::LeftButton, {}, at);
+            QTest::qWait(20);
+            QTest::mouseRelease(&picker, Qt::LeftButton, {}, at);
+        });
+        const std::optional<QImage> picked = picker.pick();
+        QVERIFY(picked);
+        QCOMPARE(picked->size(), QSize(30, 20));
+        QVERIFY(!picker.isVisible());
+        if (picker.width() == 320) // the offscreen screen may be larger than the shot
+            QCOMPARE(picked->pixel(0, 0), qRgb(255, 255, 0));
+
+        FrozenScreenPicker escaped(shot, QSize(30, 20));
+        QTimer::singleShot(100, &escaped, [&] { QTest::keyClick(&escaped, Qt::Key_Escape); });
+        QVERIFY(!escaped.pick());
     }
 
     // The crop on the frozen screenshot: exactly the capture size, black outside.

@@ -174,8 +174,11 @@ private Q_SLOTS:
         shot.fill(qRgb(0, 0, 255));
         shot.setPixel(100, 50, qRgb(255, 255, 0));
         FrozenScreenPicker picker(shot, QSize(30, 20));
+        QPoint at;
+        QSize shown;
         QTimer::singleShot(100, &picker, [&] {
-            const QPoint at = QPoint(100, 50) * picker.width() / 320;
+            shown = picker.size();
+            at = QPoint(100 * shown.width() / 320, 50 * shown.height() / 240);
             QTest::mouseMove(&picker, at);
             QTest::mousePress(&picker, Qt::LeftButton, {}, at);
             QTest::qWait(20);
@@ -185,8 +188,8 @@ private Q_SLOTS:
         QVERIFY(picked);
         QCOMPARE(picked->size(), QSize(30, 20));
         QVERIFY(!picker.isVisible());
-        if (picker.width() == 320) // the offscreen screen may be larger than the shot
-            QCOMPARE(picked->pixel(0, 0), qRgb(255, 255, 0));
+        QCOMPARE(picker.outlineCorner(), at);
+        QCOMPARE(*picked, FrozenScreenPicker::crop(shot, shown, at, QSize(30, 20)));
 
         FrozenScreenPicker escaped(shot, QSize(30, 20));
         QTimer::singleShot(100, &escaped, [&] { QTest::keyClick(&escaped, Qt::Key_Escape); });

@@ -1,4 +1,4 @@
-# suite_add_test(NAME name SOURCES ... [LIBS ...] [XVFB] [GUI] [DECOY_HOME])
+# suite_add_test(NAME name SOURCES ... [LIBS ...] [XVFB] [GUI] [DBUS] [DECOY_HOME])
 #   One QtTest executable registered with ctest.
 #   Every test executable makes its own temporary home before main() runs (HOME and the
 #   XDG_* folders, suite/testing/TestHome.h), whatever the environment says; its
@@ -6,6 +6,7 @@
 #   look at (screen shots).
 #   GUI   runs it on the offscreen platform (fonts, images, widgets).
 #   XVFB  runs it in a real X server (screen grabs, real windows).
+#   DBUS  runs it on a private session bus of its own (dbus-run-session).
 #   DECOY_HOME  also runs it as a person would by hand, with HOME on a decoy folder that
 #         holds a settings store and a registry hive, and XDG_CONFIG_HOME unset; the
 #         decoy must come out untouched (test name_decoyhome).
@@ -19,17 +20,21 @@ set(SUITE_SANITIZER_ENV
 set(SUITE_DECOY_HOME_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/DecoyHomeCheck.cmake")
 
 function(suite_add_test)
-  cmake_parse_arguments(T "XVFB;GUI;DECOY_HOME" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;GUI;DBUS;DECOY_HOME" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test SuiteTestHome ${T_LIBS})
   suite_warnings(${T_NAME})
   set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")
+  set(bus)
+  if(T_DBUS)
+    set(bus dbus-run-session --)
+  endif()
   if(T_XVFB)
     add_test(NAME ${T_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${bus} $<TARGET_FILE:${T_NAME}>)
     set(platform "QT_QPA_PLATFORM=xcb")
   else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    add_test(NAME ${T_NAME} COMMAND ${bus} $<TARGET_FILE:${T_NAME}>)
     set(platform "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES

@@ -37,6 +37,9 @@ public:
         QString fileName;
         QString title;
         int flags = 0;
+        // Save dialogs: the extension ("bmp") added to a name typed without one; empty
+        // uses a typed name as it stands.
+        QString defaultSuffix = {};
     };
 
     virtual ~CommonDialogs() = default;

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
+#include <QLineEdit>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,47 @@ private Q_SLOTS:
         QCOMPARE(helps, 1);
         QVERIFY(stillOpenAfterHelp);
         QCOMPARE(answer, Prompter::Answer::No);
+    }
+
+    // A save dialog with a default suffix adds it to a name typed without an extension;
+    // without one the name is used as typed.
+    void saveDialogAddsTheDefaultSuffix_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("added") << "bmp" << "Top1" << "Top1.bmp";
+        QTest::newRow("typed with it") << "bmp" << "Top2.bmp" << "Top2.bmp";
+        QTest::newRow("no suffix") << "" << "Top1" << "Top1";
+    }
+    void saveDialogAddsTheDefaultSuffix()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QtCommonDialogs dialogs;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = QApplication::activeModalWidget();
+            auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (!name) {
+                if (dialog)
+                    qobject_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        CommonDialogs::FileRequest request;
+        request.initDir = dir.path();
+        request.filter = "Bitmap Files (*.bmp)|*.bmp|";
+        request.flags = CommonDialogs::SaveFlags;
+        request.defaultSuffix = suffix;
+        const std::optional<QString> path = dialogs.saveFile(request);
+        QVERIFY(path);
+        QCOMPARE(*path, dir.filePath(chosen));
     }
 
     void soundPlayerNeverHangs()

@@ -19,8 +19,8 @@ std::optional<QString> QtCommonDialogs::runFileDialog(const FileRequest &request
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    // No default suffix: a name typed without an extension is used as typed.
-    dialog.setDefaultSuffix(QString());
+    // Without a default suffix a name typed without an extension is used as typed.
+    dialog.setDefaultSuffix(saving ? request.defaultSuffix : QString());
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     const NormalPointer normal; // also when a busy command asks

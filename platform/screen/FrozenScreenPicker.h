@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+// The screenshot of a desktop where a program may not read the screen itself, shown
+// frozen over the whole screen: a dotted outline of the capture size follows the pointer
+// (its top-left corner at the pointer), a release of the left button takes the area under
+// it, Escape cancels. Areas outside the screenshot are black.
+class FrozenScreenPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    FrozenScreenPicker(QImage screenshot, QSize captureSize, QWidget *parent = nullptr);
+
+    // Shows the picker full-screen and waits for the choice; nullopt when cancelled.
+    std::optional<QImage> pick();
+
+    // The area of size captureSize at point of the shown screen (widget pixels), taken
+    // from a screenshot that may have more pixels than the widget (a scaled desktop).
+    static QImage crop(const QImage &screenshot, QSize shown, QPoint point, QSize captureSize);
+
+    QPoint outlineCorner() const { return m_corner; }
+
+Q_SIGNALS:
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QImage m_shot;
+    QSize m_size;
+    QPoint m_corner;
+    std::optional<QImage> m_result;
+    bool m_done = false;
+};

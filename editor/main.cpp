@@ -4,8 +4,12 @@
 //   Trkcrd --export INPUT.crdx OUTPUT    reads INPUT and writes OUTPUT; no window:
 //                                        OUTPUT.pdf the printed page, OUTPUT.png the
 //                                        preview, any other name the document again
+//   Trkcrd --tracks SOURCE... OUTPUT     a new document of the tracks of playlists, cue
+//                                        sheets, audio files and folders; no window
+//   Trkcrd FILE.crdx                     the editor window with FILE open
 
 #include "BusyPointer.h"
+#include "CdioDriveLayer.h"
 #include "DesktopHelpViewer.h"
 #include "ExportCommand.h"
 #include "InstallFolder.h"
@@ -14,7 +18,6 @@
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
 #include "SuiteSettings.h"
-#include "CdioDriveLayer.h"
 #include "frmCDdrives.h"
 #include "frmTrackcard.h"
 
@@ -26,7 +29,8 @@
 #include <cstring>
 
 namespace {
-int exportMain(int argc, char **argv)
+// The commands for scripts: --export and --tracks.
+int commandMain(int argc, char **argv, const char *command)
 {
     // Scripts run the export without a display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -35,7 +39,15 @@ int exportMain(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--export"));
+    const qsizetype at = args.indexOf(QString::fromLatin1(command));
+    if (std::strcmp(command, "--tracks") == 0) {
+        if (at < 0 || at + 2 >= args.size()) {
+            err << "usage: Trkcrd --tracks SOURCE... OUTPUT.crdx|OUTPUT.pdf|OUTPUT.png" << Qt::endl;
+            return 64;
+        }
+        return runTracks(args.mid(at + 1, args.size() - at - 2), args.last(), err,
+                         SuiteSettings::userStore(), InstallFolder::ofRunningProgram());
+    }
     if (at < 0 || at + 2 >= args.size()) {
         err << "usage: Trkcrd --export INPUT.crdx OUTPUT.crdx|OUTPUT.pdf|OUTPUT.png" << Qt::endl;
         return 64;
@@ -48,8 +60,8 @@ int exportMain(int argc, char **argv)
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export") == 0)
-            return exportMain(argc, argv);
+        if (std::strcmp(argv[i], "--export") == 0 || std::strcmp(argv[i], "--tracks") == 0)
+            return commandMain(argc, argv, argv[i]);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trkcrd"));

@@ -1,5 +1,8 @@
 #include "frmTrackcard.h"
 
+#include "ExportCommand.h"
+#include "TrackSources.h"
+
 #include "BusyPointer.h"
 #include "EditorHelp.h"
 #include "FontList.h"
@@ -418,6 +421,8 @@ void frmTrackcard::buildMenus()
     mnuMoveDown = mnuFile->addAction(QStringLiteral("Move item down"));
     mnuFile->addSeparator();
     mnuRefreshList = mnuFile->addAction(QStringLiteral("Refresh list"));
+    mnuFile->addSeparator();
+    mnuAddTracks = mnuFile->addAction(QStringLiteral("Add tracks from files..."));
 
     mnuSettings = new QMenu(QStringLiteral("Settings"), this);
     mnuSettings->addSeparator();
@@ -516,6 +521,9 @@ void frmTrackcard::connectControls()
     connect(mnuMoveUp, &QAction::triggered, this, &frmTrackcard::cmdUp_Click);
     connect(mnuMoveDown, &QAction::triggered, this, &frmTrackcard::cmdDown_Click);
     connect(mnuRefreshList, &QAction::triggered, this, &frmTrackcard::cmdRefresh_Click);
+    connect(mnuAddTracks, &QAction::triggered, this, &frmTrackcard::addTracksFromFiles);
+    // A right click of "..." adds tracks from files, also with an empty list.
+    cmdCDContent->installEventFilter(this);
 
     connect(List1, &QListWidget::itemSelectionChanged, this, &frmTrackcard::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &frmTrackcard::List1_Click);
@@ -989,6 +997,35 @@ void frmTrackcard::WLcmdAdd_Click()
     markChanged();
 }
 
+void frmTrackcard::addTracksFromFiles()
+{
+    if (m_tileGridOpen || !m_chooseTrackFiles || !cmdCDContent->isEnabled())
+        return;
+    const QStringList sources = m_chooseTrackFiles(*this);
+    if (sources.isEmpty())
+        return;
+    TrackSources::Collected tracks;
+    {
+        BusyPointer busy;
+        tracks = TrackSources::collect(sources, cdItemLayout(m_ctx.settings));
+        for (const QString &item : tracks.items)
+            appendItem(item);
+        if (!tracks.items.isEmpty())
+            cmdRefresh_Click();
+    }
+    const QString message = tracks.message();
+    if (!message.isEmpty())
+        m_ctx.prompter.ask({message, QStringLiteral("Add tracks from files"), Prompter::Buttons::Ok,
+                            tracks.problems.isEmpty() ? Prompter::Icon::Information
+                                                      : Prompter::Icon::Exclamation,
+                            0, false});
+}
+
+bool frmTrackcard::openDocumentFile(const QString &path)
+{
+    return m_commands->openFile(path);
+}
+
 void frmTrackcard::appendItem(const QString &item)
 {
     m_list.append(item);
@@ -1089,6 +1126,12 @@ void frmTrackcard::WLcmdPrint_Click(int index)
 
 bool frmTrackcard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cmdCDContent && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton &&
+        cmdCDContent->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        QTimer::singleShot(0, this, &frmTrackcard::addTracksFromFiles);
+        return true;
+    }
     for (int i = 0; i < 4; ++i) {
         if (watched != cmdEditItem[i])
             continue;

@@ -9,7 +9,6 @@
 //   Trkcrd FILE.crdx                     the editor window with FILE open
 
 #include "BusyPointer.h"
-#include "CdioDriveLayer.h"
 #include "DesktopHelpViewer.h"
 #include "ExportCommand.h"
 #include "InstallFolder.h"
@@ -18,7 +17,9 @@
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
 #include "SuiteSettings.h"
+#include "CdioDriveLayer.h"
 #include "frmCDdrives.h"
+#include "TrackFilesDialog.h"
 #include "frmTrackcard.h"
 
 #include <QApplication>
@@ -87,10 +88,25 @@ int main(int argc, char **argv)
         const NormalPointer normal;
         dialog.exec();
     });
+    window.setTrackFilesDialog([](QWidget &owner) {
+        const NormalPointer normal;
+        return chooseTrackFiles(owner);
+    });
+    // Trkcrd FILE: the first argument that is no option names a document to open.
+    QString startFile;
+    for (const QString &a : app.arguments().mid(1)) {
+        if (!a.startsWith(QLatin1Char('-'))) {
+            startFile = a;
+            break;
+        }
+    }
     // The window may close before it was ever shown (start-up rules not passed).
     QObject::connect(&window, &frmTrackcard::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    if (window.startUp(instance.anotherRunning()))
+    if (window.startUp(instance.anotherRunning())) {
         window.show();
+        if (!startFile.isEmpty())
+            window.openDocumentFile(startFile);
+    }
     return app.exec();
 }

@@ -74,7 +74,7 @@ bool sameName(const QString &a, const QString &b)
 CleanTitle cleanTitle(const QString &title, const QString &performer, const QString &discPerformer)
 {
     QString full = title.trimmed();
-    if (!performer.trimmed().isEmpty() && !sameName(performer, discPerformer))
+    if (!full.isEmpty() && !performer.trimmed().isEmpty() && !sameName(performer, discPerformer))
         full += QStringLiteral(" / ") + performer.trimmed();
     CleanTitle r;
     QString out;

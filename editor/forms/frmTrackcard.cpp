@@ -232,7 +232,8 @@ void frmTrackcard::buildControls()
     const char *menuCaptions[] = {" Effects ", " Font Attrib. ", " Options ", " Theme ", " ? "};
     const int menuX[] = {247, 301, 374, 432, 490};
     for (int i = 0; i < 5; ++i) {
-        lblMenu[i] = pinMenuBar->addLabel(QString::fromLatin1(menuCaptions[i]), menuX[i] - px(3660));
+        lblMenu[i] =
+            pinMenuBar->addLabel(QString::fromLatin1(menuCaptions[i]), menuX[i] - px(3660));
         lblMenu[i]->setObjectName(QStringLiteral("lblMenu%1").arg(i));
     }
 
@@ -402,7 +403,8 @@ void frmTrackcard::buildControls()
     List2->setWhatsThis(QStringLiteral("The installed fonts. Click one to use it on the card."));
     Text1->setWhatsThis(QStringLiteral("Type the first letters of a font to find it."));
     WLText1->setWhatsThis(QStringLiteral("Type a new item here and press Add."));
-    HScroll1->setWhatsThis(QStringLiteral("How far from the left edge of the card the items start."));
+    HScroll1->setWhatsThis(
+        QStringLiteral("How far from the left edge of the card the items start."));
     VScroll2->setWhatsThis(QStringLiteral("Extra space below each item."));
     WLColor->setWhatsThis(QStringLiteral("The colour of the text."));
     WLcmdbackColor->setWhatsThis(QStringLiteral("The colour behind the text."));
@@ -432,8 +434,8 @@ void frmTrackcard::buildMenus()
 
     mnuEffects = new QMenu(QStringLiteral("Effects"), this);
     mnuEffects->addSeparator();
-    for (const char *e : {"Lighten", "Sharpen", "Darken", "Invert", "Trilate", "Diffuse", "GrayScale",
-                          "Blur"})
+    for (const char *e :
+         {"Lighten", "Sharpen", "Darken", "Invert", "Trilate", "Diffuse", "GrayScale", "Blur"})
         mnuEffects->addAction(QLatin1String(e));
     mnuEffects->addSeparator();
     mnuEffects->addAction(QStringLiteral("More effects"));
@@ -657,7 +659,8 @@ void frmTrackcard::showDocument()
     mnuBold->setChecked(doc.bold);
     mnuItalic->setChecked(doc.italic);
     mnuUnderline->setChecked(doc.underline);
-    if (doc.fontSize >= TableListDocument::MinFontSize && doc.fontSize <= TableListDocument::MaxFontSize &&
+    if (doc.fontSize >= TableListDocument::MinFontSize &&
+        doc.fontSize <= TableListDocument::MaxFontSize &&
         !(m_sizeCleared && checkedFontSize() == 0)) {
         for (int size = 5; size <= 24; ++size)
             mnuSize[size]->setChecked(size == doc.fontSize);
@@ -825,7 +828,8 @@ void frmTrackcard::toggleAttribute(QAction *entry)
 
 void frmTrackcard::WLColor_Click()
 {
-    const auto chosen = m_ctx.dialogs.chooseColor(m_document.fields().fontColor, CommonDialogs::ColorFlags);
+    const auto chosen =
+        m_ctx.dialogs.chooseColor(m_document.fields().fontColor, CommonDialogs::ColorFlags);
     if (!chosen)
         return;
     setButtonColor(WLColor, *chosen);
@@ -1015,10 +1019,10 @@ void frmTrackcard::addTracksFromFiles()
     }
     const QString message = tracks.message();
     if (!message.isEmpty())
-        m_ctx.prompter.ask({message, QStringLiteral("Add tracks from files"), Prompter::Buttons::Ok,
-                            tracks.problems.isEmpty() ? Prompter::Icon::Information
-                                                      : Prompter::Icon::Exclamation,
-                            0, false});
+        m_ctx.prompter.ask(
+            {message, QStringLiteral("Add tracks from files"), Prompter::Buttons::Ok,
+             tracks.problems.isEmpty() ? Prompter::Icon::Information : Prompter::Icon::Exclamation,
+             0, false});
 }
 
 bool frmTrackcard::openDocumentFile(const QString &path)

@@ -563,7 +563,12 @@ private:
         if (depth > 32)
             return problem(path, QStringLiteral("folders nested too deeply"));
         m_folders.insert(id);
-        const QStringList audio = audioEndings();
+        static const QSet<QString> audio = [] {
+            QSet<QString> endings;
+            for (const TagLib::String &e : TagLib::FileRef::defaultFileExtensions())
+                endings.insert(QString::fromUtf8(e.toCString(true)).toLower());
+            return endings;
+        }();
         const QDir dir(path);
         QStringList files, folders;
         const QFileInfoList entries = dir.entryInfoList(
@@ -572,7 +577,7 @@ private:
             const auto est = statOf(e.filePath());
             if (est && S_ISDIR(est->st_mode))
                 folders << e.filePath();
-            else if (QDir::match(audio, e.fileName()))
+            else if (audio.contains(e.suffix().toLower()))
                 files << e.filePath();
         }
         const qsizetype before = m_result.items.size();

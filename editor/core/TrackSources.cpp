@@ -242,7 +242,8 @@ qint64 cueFrames(const QString &msf)
         return -1;
     bool ok1 = false, ok2 = false, ok3 = false;
     const qint64 m = p[0].toLongLong(&ok1), s = p[1].toLongLong(&ok2), f = p[2].toLongLong(&ok3);
-    if (!ok1 || !ok2 || !ok3 || m < 0 || s < 0 || f < 0)
+    // Minutes beyond any disc are taken for no mark (and keep the sums in range).
+    if (!ok1 || !ok2 || !ok3 || m < 0 || s < 0 || f < 0 || m > 100000 || s > 100000 || f > 100000)
         return -1;
     return (m * 60 + s) * 75 + f;
 }

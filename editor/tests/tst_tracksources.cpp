@@ -156,6 +156,15 @@ private Q_SLOTS:
         QCOMPARE(tracks[2].title, QString());
         QCOMPARE(tracks[2].seconds, 10); // to the end of the file
 
+        // Marks out of any range give no length.
+        const QList<Track> wild =
+            parseCueSheet("FILE \"x.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 99999999999999999:00:00\n"
+                          "TRACK 02 AUDIO\nINDEX 01 -1:00:00\nTRACK 03 AUDIO\nINDEX 01 00:00\n",
+                          m_dir.path());
+        QCOMPARE(wild.size(), 3);
+        for (const Track &t : wild)
+            QCOMPARE(t.seconds, -1);
+
         QVERIFY(writeBytes(path("disc.cue"), cue.toUtf8()));
         const Collected c = collect({path("disc.cue")}, 1);
         QCOMPARE(c.items, QStringList({"Title: Opening\nTrack: 1\nLength: 0:05",

@@ -4,6 +4,9 @@
 //   Trkcrd --export INPUT.crdx OUTPUT    reads INPUT and writes OUTPUT; no window:
 //                                        OUTPUT.pdf the printed page, OUTPUT.png the
 //                                        preview, any other name the document again
+//   Trkcrd --tracks SOURCE... OUTPUT     a new document of the tracks of playlists, cue
+//                                        sheets, audio files and folders; no window
+//   Trkcrd FILE.crdx                     the editor window with FILE open
 
 #include "BusyPointer.h"
 #include "DesktopHelpViewer.h"
@@ -16,6 +19,7 @@
 #include "SuiteSettings.h"
 #include "CdioDriveLayer.h"
 #include "frmCDdrives.h"
+#include "TrackFilesDialog.h"
 #include "frmTrackcard.h"
 
 #include <QApplication>
@@ -26,7 +30,8 @@
 #include <cstring>
 
 namespace {
-int exportMain(int argc, char **argv)
+// The commands for scripts: --export and --tracks.
+int commandMain(int argc, char **argv, const char *command)
 {
     // Scripts run the export without a display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -35,7 +40,15 @@ int exportMain(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--export"));
+    const qsizetype at = args.indexOf(QString::fromLatin1(command));
+    if (std::strcmp(command, "--tracks") == 0) {
+        if (at < 0 || at + 2 >= args.size()) {
+            err << "usage: Trkcrd --tracks SOURCE... OUTPUT.crdx|OUTPUT.pdf|OUTPUT.png" << Qt::endl;
+            return 64;
+        }
+        return runTracks(args.mid(at + 1, args.size() - at - 2), args.last(), err,
+                         SuiteSettings::userStore(), InstallFolder::ofRunningProgram());
+    }
     if (at < 0 || at + 2 >= args.size()) {
         err << "usage: Trkcrd --export INPUT.crdx OUTPUT.crdx|OUTPUT.pdf|OUTPUT.png" << Qt::endl;
         return 64;
@@ -48,8 +61,8 @@ int exportMain(int argc, char **argv)
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export") == 0)
-            return exportMain(argc, argv);
+        if (std::strcmp(argv[i], "--export") == 0 || std::strcmp(argv[i], "--tracks") == 0)
+            return commandMain(argc, argv, argv[i]);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trkcrd"));
@@ -75,10 +88,25 @@ int main(int argc, char **argv)
         const NormalPointer normal;
         dialog.exec();
     });
+    window.setTrackFilesDialog([](QWidget &owner) {
+        const NormalPointer normal;
+        return chooseTrackFiles(owner);
+    });
+    // Trkcrd FILE: the first argument that is no option names a document to open.
+    QString startFile;
+    for (const QString &a : app.arguments().mid(1)) {
+        if (!a.startsWith(QLatin1Char('-'))) {
+            startFile = a;
+            break;
+        }
+    }
     // The window may close before it was ever shown (start-up rules not passed).
     QObject::connect(&window, &frmTrackcard::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    if (window.startUp(instance.anotherRunning()))
+    if (window.startUp(instance.anotherRunning())) {
         window.show();
+        if (!startFile.isEmpty())
+            window.openDocumentFile(startFile);
+    }
     return app.exec();
 }

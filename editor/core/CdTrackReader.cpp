@@ -1,6 +1,7 @@
 #include "CdTrackReader.h"
 
 #include "SuiteErrors.h"
+#include "TrackSources.h"
 #include "TrackFileName.h"
 
 namespace CdTrackReader {
@@ -122,28 +123,39 @@ std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root)
     return std::nullopt;
 }
 
-QStringList trackItems(clsCDA &cda, int layout)
+QString titleText(const QString &fromLibrary)
+{
+    for (const QChar c : fromLibrary)
+        if (c.unicode() > 0xff)
+            return fromLibrary;
+    return TrackSources::decodeText(fromLibrary.toLatin1());
+}
+
+QStringList trackItems(clsCDA &cda, int layout, const DiscTitles &titles)
 {
     QStringList items;
     const int count = cda.NumberOfTracks();
+    const QString discPerformer = titleText(titles.performer);
     for (int n = 1; n <= count; ++n) {
-        const QString number = QString::number(cda.Track_Number(n));
+        const int number = cda.Track_Number(n);
         const QString length = cda.Track_Length(n);
-        if (layout == 0)
-            items << QStringLiteral("Title: \nTrack: ") + number + QStringLiteral("    Length: ") + length;
-        else
-            items << QStringLiteral("Title: \nTrack: ") + number + QStringLiteral("\nLength: ") + length;
+        QString title;
+        if (const auto named = titles.tracks.constFind(number); named != titles.tracks.constEnd())
+            title = TrackSources::cleanTitle(titleText(named->title), titleText(named->performer),
+                                             discPerformer)
+                        .text;
+        items << TrackSources::itemText(title, number, length, layout);
     }
     return items;
 }
 
-TrackRead readTracks(clsCDA &cda, const QString &root, int layout)
+TrackRead readTracks(clsCDA &cda, const QString &root, int layout, const DiscTitles &titles)
 {
     TrackRead r;
     cda.setCD_Drive(root);
     // A drive kept from an earlier read is not the one asked for.
     if (cda.CD_Drive() == root)
-        r.items = trackItems(cda, layout);
+        r.items = trackItems(cda, layout, titles);
     if (r.items.isEmpty())
         r.error = noTracks(root);
     return r;

@@ -56,8 +56,15 @@ struct OkError
 std::optional<OkError> checkDrive(CdDriveLayer &layer, const QString &root);
 OkError describeError(int number, const QString &description, const QString &root);
 
-// The items of the tracks of drive root, in the first (0) or second (1) layout.
-QStringList trackItems(clsCDA &cda, int layout);
+// The items of the tracks of drive root, in the first (0) or second (1) layout. A track
+// the disc names has "Title: " and its title (with " / performer" when the track's
+// performer is not the disc's); the others have "Title: " alone.
+QStringList trackItems(clsCDA &cda, int layout, const DiscTitles &titles = {});
+
+// A text of the disc's titles as the editor shows it: libcdio takes a cue sheet's bytes
+// for ISO-8859-1, so text of those characters alone is read again from its bytes, as
+// UTF-8 when they are valid UTF-8, else as Windows-1252.
+QString titleText(const QString &fromLibrary);
 
 // "OK" reading the tracks of drive root once its check passed: the items, or error 5001
 // when not one track can be read (the check saw a first track file that reading cannot
@@ -67,6 +74,7 @@ struct TrackRead
     QStringList items;
     std::optional<OkError> error;
 };
-TrackRead readTracks(clsCDA &cda, const QString &root, int layout);
+TrackRead readTracks(clsCDA &cda, const QString &root, int layout,
+                     const DiscTitles &titles = {});
 
 } // namespace CdTrackReader

@@ -107,7 +107,12 @@ bool DocumentCommands::OpenDocument()
                                                 CommonDialogs::OpenFlags});
     if (!chosen)
         return false;
+    return openFile(*chosen);
+}
 
+bool DocumentCommands::openFile(const QString &path)
+{
+    const QString *chosen = &path;
     Q_EMIT aboutToReplaceItems();
     m_doc.setLoading(true);
     TableListDocument base = m_doc.fields();

@@ -34,6 +34,8 @@ public:
     SaveOutcome SaveDocument(const QString &path);
     // Asks for a file and loads it; false when nothing was opened.
     bool OpenDocument();
+    // Loads the file at path as Open does once it is chosen (no question, no dialog).
+    bool openFile(const QString &path);
     // Empties the item list; false when the user cancelled.
     bool NewDocument();
     // Whether the main window may close: fromUser is a request from its close box.

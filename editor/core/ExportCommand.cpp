@@ -7,9 +7,12 @@
 #include "InstallFolder.h"
 #include "SuiteSettings.h"
 #include "ThemeSettings.h"
+#include "TrackSources.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
+
+#include <algorithm>
 
 namespace {
 // The default theme's display options that a document does not hold.
@@ -48,28 +51,18 @@ bool endsWith(const QString &path, const char *ending)
 }
 } // namespace
 
-int runExport(const QString &input, const QString &output, QTextStream &err,
-              const SuiteSettings &settings, const InstallFolder &folder)
+namespace {
+// Writes document to output by its ending; 0, or 1 when output cannot be written.
+int writeOutput(const TableListDocument &document, const QString &output, QTextStream &err,
+                const SuiteSettings &settings, const InstallFolder &folder)
 {
-    const FileLayer::ReadResult file = FileLayer::readWholeFile(input);
-    if (!file.ok) {
-        err << input << ": stopped reading at record 1: " << file.error << Qt::endl;
-        return 2;
-    }
-    const Crdx::ReadResult doc = Crdx::read(file.bytes);
-    if (!doc.complete) {
-        err << input << ": stopped reading at record " << doc.failedRecord << ": " << doc.reason
-            << Qt::endl;
-        return 2;
-    }
-
     QByteArray bytes;
     const bool pdf = endsWith(output, ".pdf");
     const bool png = endsWith(output, ".png");
     if (pdf || png) {
         const ThemeDisplay theme = readThemeDisplay(settings, folder);
         CardLook look;
-        look.document = doc.document;
+        look.document = document;
         look.addBackground = theme.addBackground;
         look.tile = theme.tile;
         CardError failure;
@@ -105,7 +98,7 @@ int runExport(const QString &input, const QString &output, QTextStream &err,
             return 1;
         }
     } else {
-        const Crdx::WriteResult crdx = Crdx::write(doc.document);
+        const Crdx::WriteResult crdx = Crdx::write(document);
         if (!crdx.ok) {
             err << output << ": cannot be written: "
                 << (crdx.refusedFontName ? QStringLiteral("the font name")
@@ -128,8 +121,63 @@ int runExport(const QString &input, const QString &output, QTextStream &err,
     return 0;
 }
 
+} // namespace
+
+int runExport(const QString &input, const QString &output, QTextStream &err,
+              const SuiteSettings &settings, const InstallFolder &folder)
+{
+    const FileLayer::ReadResult file = FileLayer::readWholeFile(input);
+    if (!file.ok) {
+        err << input << ": stopped reading at record 1: " << file.error << Qt::endl;
+        return 2;
+    }
+    const Crdx::ReadResult doc = Crdx::read(file.bytes);
+    if (!doc.complete) {
+        err << input << ": stopped reading at record " << doc.failedRecord << ": " << doc.reason
+            << Qt::endl;
+        return 2;
+    }
+
+    return writeOutput(doc.document, output, err, settings, folder);
+}
+
 int runExport(const QString &input, const QString &output, QTextStream &err)
 {
     return runExport(input, output, err, SuiteSettings::userStore(),
                      InstallFolder::ofRunningProgram());
+}
+
+int runTracks(const QStringList &sources, const QString &output, QTextStream &err,
+              const SuiteSettings &settings, const InstallFolder &folder)
+{
+    const TrackSources::Collected tracks = TrackSources::collect(sources, cdItemLayout(settings));
+    const QString message = tracks.message();
+    if (!message.isEmpty())
+        err << message << Qt::endl;
+    if (tracks.items.isEmpty()) {
+        err << sources.join(QStringLiteral(", ")) << ": no track found" << Qt::endl;
+        return 2;
+    }
+    const Theme theme = readTheme(settings);
+    TableListDocument d;
+    d.fontName = theme.fontName;
+    d.bold = theme.bold;
+    d.italic = theme.italic;
+    d.underline = theme.underline;
+    d.fontSize =
+        std::clamp(theme.fontSize, TableListDocument::MinFontSize, TableListDocument::MaxFontSize);
+    d.fontColor = theme.fontColor;
+    d.backgroundColor = theme.backgroundColor;
+    d.showSplitLine = theme.showSplitLine;
+    d.leftOffset = theme.leftOffset;
+    d.verticalSpacing = theme.verticalSpacing;
+    d.items = tracks.items;
+    return writeOutput(d, output, err, settings, folder);
+}
+
+int cdItemLayout(const SuiteSettings &settings)
+{
+    const auto layout = parseWholeNumber(settings.GetSuiteSetting(
+        SuiteSettings::CommonSection, QStringLiteral("ISLCDMAT"), QStringLiteral("0")));
+    return layout && *layout != 0 ? 1 : 0;
 }

@@ -286,7 +286,8 @@ void frmCDdrives::cmdOK_Click(int index)
             if (!m_cda)
                 m_cda.emplace(m_ctx.drives.files());
             const CdTrackReader::TrackRead read =
-                CdTrackReader::readTracks(*m_cda, root, WLOForType[0]->isChecked() ? 0 : 1);
+                CdTrackReader::readTracks(*m_cda, root, WLOForType[0]->isChecked() ? 0 : 1,
+                                          m_ctx.drives.discTitles(root));
             if (read.error) {
                 showError(*read.error);
                 return;

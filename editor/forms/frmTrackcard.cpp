@@ -1,5 +1,8 @@
 #include "frmTrackcard.h"
 
+#include "ExportCommand.h"
+#include "TrackSources.h"
+
 #include "BusyPointer.h"
 #include "EditorHelp.h"
 #include "FontList.h"
@@ -229,7 +232,8 @@ void frmTrackcard::buildControls()
     const char *menuCaptions[] = {" Effects ", " Font Attrib. ", " Options ", " Theme ", " ? "};
     const int menuX[] = {247, 301, 374, 432, 490};
     for (int i = 0; i < 5; ++i) {
-        lblMenu[i] = pinMenuBar->addLabel(QString::fromLatin1(menuCaptions[i]), menuX[i] - px(3660));
+        lblMenu[i] =
+            pinMenuBar->addLabel(QString::fromLatin1(menuCaptions[i]), menuX[i] - px(3660));
         lblMenu[i]->setObjectName(QStringLiteral("lblMenu%1").arg(i));
     }
 
@@ -399,7 +403,8 @@ void frmTrackcard::buildControls()
     List2->setWhatsThis(QStringLiteral("The installed fonts. Click one to use it on the card."));
     Text1->setWhatsThis(QStringLiteral("Type the first letters of a font to find it."));
     WLText1->setWhatsThis(QStringLiteral("Type a new item here and press Add."));
-    HScroll1->setWhatsThis(QStringLiteral("How far from the left edge of the card the items start."));
+    HScroll1->setWhatsThis(
+        QStringLiteral("How far from the left edge of the card the items start."));
     VScroll2->setWhatsThis(QStringLiteral("Extra space below each item."));
     WLColor->setWhatsThis(QStringLiteral("The colour of the text."));
     WLcmdbackColor->setWhatsThis(QStringLiteral("The colour behind the text."));
@@ -418,6 +423,8 @@ void frmTrackcard::buildMenus()
     mnuMoveDown = mnuFile->addAction(QStringLiteral("Move item down"));
     mnuFile->addSeparator();
     mnuRefreshList = mnuFile->addAction(QStringLiteral("Refresh list"));
+    mnuFile->addSeparator();
+    mnuAddTracks = mnuFile->addAction(QStringLiteral("Add tracks from files..."));
 
     mnuSettings = new QMenu(QStringLiteral("Settings"), this);
     mnuSettings->addSeparator();
@@ -427,8 +434,8 @@ void frmTrackcard::buildMenus()
 
     mnuEffects = new QMenu(QStringLiteral("Effects"), this);
     mnuEffects->addSeparator();
-    for (const char *e : {"Lighten", "Sharpen", "Darken", "Invert", "Trilate", "Diffuse", "GrayScale",
-                          "Blur"})
+    for (const char *e :
+         {"Lighten", "Sharpen", "Darken", "Invert", "Trilate", "Diffuse", "GrayScale", "Blur"})
         mnuEffects->addAction(QLatin1String(e));
     mnuEffects->addSeparator();
     mnuEffects->addAction(QStringLiteral("More effects"));
@@ -516,6 +523,9 @@ void frmTrackcard::connectControls()
     connect(mnuMoveUp, &QAction::triggered, this, &frmTrackcard::cmdUp_Click);
     connect(mnuMoveDown, &QAction::triggered, this, &frmTrackcard::cmdDown_Click);
     connect(mnuRefreshList, &QAction::triggered, this, &frmTrackcard::cmdRefresh_Click);
+    connect(mnuAddTracks, &QAction::triggered, this, &frmTrackcard::addTracksFromFiles);
+    // A right click of "..." adds tracks from files, also with an empty list.
+    cmdCDContent->installEventFilter(this);
 
     connect(List1, &QListWidget::itemSelectionChanged, this, &frmTrackcard::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &frmTrackcard::List1_Click);
@@ -649,7 +659,8 @@ void frmTrackcard::showDocument()
     mnuBold->setChecked(doc.bold);
     mnuItalic->setChecked(doc.italic);
     mnuUnderline->setChecked(doc.underline);
-    if (doc.fontSize >= TableListDocument::MinFontSize && doc.fontSize <= TableListDocument::MaxFontSize &&
+    if (doc.fontSize >= TableListDocument::MinFontSize &&
+        doc.fontSize <= TableListDocument::MaxFontSize &&
         !(m_sizeCleared && checkedFontSize() == 0)) {
         for (int size = 5; size <= 24; ++size)
             mnuSize[size]->setChecked(size == doc.fontSize);
@@ -817,7 +828,8 @@ void frmTrackcard::toggleAttribute(QAction *entry)
 
 void frmTrackcard::WLColor_Click()
 {
-    const auto chosen = m_ctx.dialogs.chooseColor(m_document.fields().fontColor, CommonDialogs::ColorFlags);
+    const auto chosen =
+        m_ctx.dialogs.chooseColor(m_document.fields().fontColor, CommonDialogs::ColorFlags);
     if (!chosen)
         return;
     setButtonColor(WLColor, *chosen);
@@ -989,6 +1001,35 @@ void frmTrackcard::WLcmdAdd_Click()
     markChanged();
 }
 
+void frmTrackcard::addTracksFromFiles()
+{
+    if (m_tileGridOpen || !m_chooseTrackFiles || !cmdCDContent->isEnabled())
+        return;
+    const QStringList sources = m_chooseTrackFiles(*this);
+    if (sources.isEmpty())
+        return;
+    TrackSources::Collected tracks;
+    {
+        BusyPointer busy;
+        tracks = TrackSources::collect(sources, cdItemLayout(m_ctx.settings));
+        for (const QString &item : tracks.items)
+            appendItem(item);
+        if (!tracks.items.isEmpty())
+            cmdRefresh_Click();
+    }
+    const QString message = tracks.message();
+    if (!message.isEmpty())
+        m_ctx.prompter.ask(
+            {message, QStringLiteral("Add tracks from files"), Prompter::Buttons::Ok,
+             tracks.problems.isEmpty() ? Prompter::Icon::Information : Prompter::Icon::Exclamation,
+             0, false});
+}
+
+bool frmTrackcard::openDocumentFile(const QString &path)
+{
+    return m_commands->openFile(path);
+}
+
 void frmTrackcard::appendItem(const QString &item)
 {
     m_list.append(item);
@@ -1089,6 +1130,12 @@ void frmTrackcard::WLcmdPrint_Click(int index)
 
 bool frmTrackcard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cmdCDContent && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton &&
+        cmdCDContent->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        QTimer::singleShot(0, this, &frmTrackcard::addTracksFromFiles);
+        return true;
+    }
     for (int i = 0; i < 4; ++i) {
         if (watched != cmdEditItem[i])
             continue;

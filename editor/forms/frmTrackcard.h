@@ -108,6 +108,15 @@ public:
     void appendItem(const QString &item);
     // What the "..." button opens (the CD drive dialog); main() sets it.
     void setCdDialog(std::function<void(frmTrackcard &)> open) { m_openCdDialog = std::move(open); }
+    // "Add tracks from files...": asks for playlists, cue sheets, audio files or a folder
+    // (the chooser main() sets; empty when cancelled) and appends one item per track.
+    void setTrackFilesDialog(std::function<QStringList(QWidget &)> choose)
+    {
+        m_chooseTrackFiles = std::move(choose);
+    }
+    void addTracksFromFiles();
+    // Opens a track card file at start, as Open does once a file is chosen.
+    bool openDocumentFile(const QString &path);
 
     // The pop-up help file of the controls: the editor's help file & "::/CWpops.txt".
     QString popupHelpFile() const { return m_popupHelpFile; }
@@ -149,6 +158,7 @@ public:
     QFrame *picTilePics = nullptr;
 
     QMenu *mnuFile = nullptr;
+    QAction *mnuAddTracks = nullptr;
     QMenu *mnuSettings = nullptr;
     QMenu *mnuEffects = nullptr;
     QMenu *mnuFontAttrib = nullptr;
@@ -285,6 +295,7 @@ private:
     bool m_soundAfterFirstPaint = false; // the first show's sound waits for the first frame
     bool m_editPanelOpen = false;
     std::function<void(frmTrackcard &)> m_openCdDialog;
+    std::function<QStringList(QWidget &)> m_chooseTrackFiles;
     std::function<void(frmITV &)> m_tileViewerHook;
     QShortcut *m_gridEscape = nullptr;
     bool m_effectsPanelOpen = false;

@@ -11,3 +11,4 @@ suite_add_test(NAME tst_backgroundtiles GUI SOURCES tst_backgroundtiles.cpp LIBS
 target_compile_definitions(tst_backgroundtiles PRIVATE MAKETILES_PATH="$<TARGET_FILE:maketiles>"
   TILES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/../resources/tiles")
 add_dependencies(tst_backgroundtiles maketiles)
+suite_add_test(NAME tst_tracksources SOURCES tst_tracksources.cpp LIBS EditorCore)

@@ -169,6 +169,36 @@ private Q_SLOTS:
         QCOMPARE(f.added, (QStringList{"Title: \nTrack: 2\nLength: 4:05", "Title: \nTrack: 3\nLength: 0:30"}));
     }
 
+    // The titles of a disc image's cue sheet (libcdio reads them as CD-Text) head the
+    // items; a track without one keeps the item as before.
+    void discImageTitlesHeadTheItems()
+    {
+        DialogFixture f;
+        const QString cue = DiscImages::makeTitledImage(
+            f.dir, "titled", {{"AUDIO", 0}, {"AUDIO", 600}, {"AUDIO", 1200}, {"AUDIO", 1800}}, 2400,
+            "Band",
+            {{1, "Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D \xCE\xA9", "Band"},
+             {2, "Na\xEFve", "Guest"},
+             {4, "Plain", ""}});
+        QVERIFY(!cue.isEmpty());
+        CdioDriveLayer layer({cue});
+        QCOMPARE(layer.discTitles(cue).performer, QString("Band"));
+        frmCDdrives d({InstallFolder(f.dir.path()), f.settings, layer, f.help,
+                       [&](const QString &item) { f.added << item; }, [] {},
+                       QStringLiteral(KESTREL_PATH)},
+                      &f.owner);
+        d.WLOForType[0]->setChecked(true);
+        d.cmdOK[1]->click();
+        QCOMPARE(f.added,
+                 (QStringList{QString::fromUtf8("Title: Café “one”\nTrack: 1    Length: 0:08"),
+                              QString::fromUtf8("Title: Naïve / Guest\nTrack: 2    Length: 0:08"),
+                              "Title: \nTrack: 3    Length: 0:08",
+                              "Title: Plain\nTrack: 4    Length: 0:08"}));
+        // Without titles the disc reads as before.
+        const QString plain = DiscImages::makeImage(f.dir, "plain", {{"AUDIO", 0}}, 600);
+        QCOMPARE(CdioDriveLayer({plain}).discTitles(plain).tracks.size(), 0);
+    }
+
     void folderOfTrackFilesInAnyLetterCase_data()
     {
         QTest::addColumn<QStringList>("names");

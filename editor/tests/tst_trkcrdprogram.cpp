@@ -1,5 +1,9 @@
 // The Trkcrd program as scripts call it.
 
+#include "CrdxFormat.h"
+#include "SuiteSettings.h"
+#include "TrackFixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -68,10 +72,12 @@ private Q_SLOTS:
         const QString input = QStringLiteral(TEST_DATA "/bad-fontsize.crdx");
         const Run r = trkcrd({"--export", input, out.filePath("out.crdx")});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith((input + ": stopped reading at record 6: ").toUtf8()), r.err.constData());
+        QVERIFY2(r.err.startsWith((input + ": stopped reading at record 6: ").toUtf8()),
+                 r.err.constData());
         QVERIFY(!QFile::exists(out.filePath("out.crdx")));
 
-        const Run missing = trkcrd({"--export", out.filePath("none.crdx"), out.filePath("out.crdx")});
+        const Run missing =
+            trkcrd({"--export", out.filePath("none.crdx"), out.filePath("out.crdx")});
         QCOMPARE(missing.exitCode, 2);
         QVERIFY(missing.err.contains("stopped reading at record 1: "));
         QVERIFY(!QFile::exists(out.filePath("out.crdx")));
@@ -126,6 +132,63 @@ private Q_SLOTS:
                  (QStringList{"in.crdx", "out.crdx"}));
     }
 
+    // --tracks on a folder of tagged files and a cue sheet, in the layout the CD drive
+    // dialog keeps and the default theme's look.
+    void tracksWritesANewDocument()
+    {
+        using namespace TrackFixtures;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("album"));
+        QVERIFY(writeWav(dir.filePath("album/2.wav"), 61));
+        QVERIFY(tag(dir.filePath("album/2.wav"), "Second", "Band", 2));
+        QVERIFY(writeFlac(dir.filePath("album/1.flac"), 5));
+        QVERIFY(tag(dir.filePath("album/1.flac"), QString::fromUtf8("Zoë’s \"Ω\""), "Band", 1));
+        QVERIFY(writeBytes(dir.filePath("disc.cue"),
+                           "PERFORMER \"Band\"\nFILE \"gone.wav\" WAVE\n"
+                           "TRACK 01 AUDIO\nTITLE \"Caf\xE9\"\nINDEX 01 00:00:00\n"));
+        SuiteSettings settings = SuiteSettings::userStore();
+        QVERIFY(settings.SaveSuiteSetting(SuiteSettings::CommonSection, "ISLCDMAT", "1"));
+        QVERIFY(settings.SaveSuiteSetting(SuiteSettings::CommonSection, "ISL5", "12"));
+
+        const Run r = trkcrd({"--tracks", dir.filePath("album"), dir.filePath("disc.cue"),
+                              dir.filePath("out.crdx")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("replaced by the nearest character or dropped"), r.err.constData());
+        const Crdx::ReadResult doc = Crdx::read(readAll(dir.filePath("out.crdx")));
+        QVERIFY(doc.complete);
+        QCOMPARE(doc.document.fontSize, 12);
+        QCOMPARE(doc.document.items,
+                 QStringList({QString::fromUtf8("Title: Zoë’s 'Ω'\nTrack: 1\nLength: 0:05")
+                                  .remove(QChar(0x03a9)),
+                              "Title: Second\nTrack: 2\nLength: 1:01",
+                              QString::fromUtf8("Title: Café\nTrack: 1\nLength: N/A")}));
+
+        const Run png = trkcrd({"--tracks", dir.filePath("album"), dir.filePath("out.png")});
+        QCOMPARE(png.exitCode, 0);
+        QVERIFY(readAll(dir.filePath("out.png")).startsWith("\x89PNG"));
+    }
+
+    void tracksFailures()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("empty"));
+        QVERIFY(TrackFixtures::writeWav(dir.filePath("a.wav"), 1));
+        // No source gives a track: 2, the sources named, nothing written.
+        const Run none = trkcrd({"--tracks", dir.filePath("empty"), dir.filePath("none.m3u"),
+                                 dir.filePath("out.crdx")});
+        QCOMPARE(none.exitCode, 2);
+        QVERIFY2(none.err.contains(dir.filePath("empty").toUtf8()) &&
+                     none.err.contains(dir.filePath("none.m3u").toUtf8()),
+                 none.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("out.crdx")));
+        // The output cannot be written: 1.
+        const Run unwritable =
+            trkcrd({"--tracks", dir.filePath("a.wav"), dir.filePath("missing/out.crdx")});
+        QCOMPARE(unwritable.exitCode, 1);
+        QVERIFY(unwritable.err.contains("cannot be written"));
+        QCOMPARE(trkcrd({"--tracks", dir.filePath("a.wav")}).exitCode, 64);
+    }
+
     void exportIsNotStoppedByARunningEditorOrAMissingMainProgram()
     {
         // The editor's lock is held while the export runs.
@@ -133,7 +196,8 @@ private Q_SLOTS:
         QLockFile lock(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Trkcrd.lock");
         QVERIFY(lock.tryLock(0));
         QTemporaryDir out;
-        const Run r = trkcrd({"--export", QStringLiteral(TEST_DATA "/tracks.crdx"), out.filePath("o.crdx")});
+        const Run r =
+            trkcrd({"--export", QStringLiteral(TEST_DATA "/tracks.crdx"), out.filePath("o.crdx")});
         QCOMPARE(r.exitCode, 0);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,20 @@ public:
     virtual std::optional<qint64> fileLength(const QString &path) = 0;
     // The file's bytes, or nullopt when it cannot be read.
     virtual std::optional<QByteArray> readFile(const QString &path) = 0;
+};
+
+// The titles a disc gives its tracks: CD-Text, or TITLE and PERFORMER in a disc image's
+// cue sheet, as libcdio reads them (its text as UTF-8; a cue sheet's bytes taken for
+// ISO-8859-1 characters).
+struct DiscTitles
+{
+    struct Track
+    {
+        QString title;
+        QString performer;
+    };
+    QString performer;        // the disc's
+    QHash<int, Track> tracks; // by track number
 };
 
 class CdDriveLayer
@@ -47,6 +62,12 @@ public:
     virtual bool openDoor(const QString &root) = 0;
     virtual bool closeDoor(const QString &root) = 0;
     virtual TrackFileAccess &files() = 0;
+    // The titles of the disc in the drive; none by default.
+    virtual DiscTitles discTitles(const QString &root)
+    {
+        Q_UNUSED(root);
+        return {};
+    }
 };
 
 // The path of a file in a drive's root: root and name joined by one separator.

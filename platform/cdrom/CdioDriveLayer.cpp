@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cdio/cdio.h>
+#include <cdio/cdtext.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
 
@@ -144,6 +145,34 @@ std::optional<QByteArray> CdioDriveLayer::trackFile(const QString &path) const
     if (root.isEmpty() || !isDiscSource(root))
         return std::nullopt;
     return lookUp(trackFiles(root), name);
+}
+
+DiscTitles CdioDriveLayer::discTitles(const QString &root)
+{
+    DiscTitles titles;
+    if (!isDiscSource(root))
+        return titles;
+    const CdioHandle cd = openSource(root);
+    if (!cd)
+        return titles;
+    cdtext_t *text = cdio_get_cdtext(cd.get());
+    if (!text)
+        return titles;
+    const auto field = [text](cdtext_field_t f, track_t t) {
+        const char *value = cdtext_get_const(text, f, t);
+        return value ? QString::fromUtf8(value) : QString();
+    };
+    titles.performer = field(CDTEXT_FIELD_PERFORMER, 0);
+    const track_t first = cdio_get_first_track_num(cd.get());
+    const track_t count = cdio_get_num_tracks(cd.get());
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK)
+        return titles;
+    for (track_t t = first; t < first + count; ++t) {
+        DiscTitles::Track track{field(CDTEXT_FIELD_TITLE, t), field(CDTEXT_FIELD_PERFORMER, t)};
+        if (!track.title.isEmpty() || !track.performer.isEmpty())
+            titles.tracks.insert(int(t), track);
+    }
+    return titles;
 }
 
 bool CdioDriveLayer::isReady(const QString &root)

@@ -25,6 +25,7 @@ public:
     bool openDoor(const QString &root) override;
     bool closeDoor(const QString &root) override;
     TrackFileAccess &files() override { return *this; }
+    DiscTitles discTitles(const QString &root) override;
 
     std::optional<qint64> fileLength(const QString &path) override;
     std::optional<QByteArray> readFile(const QString &path) override;

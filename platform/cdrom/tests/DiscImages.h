@@ -15,7 +15,7 @@ constexpr qint64 kSectorBytes = 2352;
 // A .cue sheet with its .bin (sparse: it takes no room on disk). Tracks are given by
 // their mode and their start in sectors; the image ends at totalSectors.
 inline QString makeImage(const QTemporaryDir &dir, const QString &name,
-                  const QList<std::pair<QString, int>> &tracks, int totalSectors)
+                         const QList<std::pair<QString, int>> &tracks, int totalSectors)
 {
     QFile bin(dir.filePath(name + ".bin"));
     if (!bin.open(QIODevice::WriteOnly) || !bin.resize(totalSectors * kSectorBytes))
@@ -35,5 +35,39 @@ inline QString makeImage(const QTemporaryDir &dir, const QString &name,
         return {};
     f.write(cue.toLatin1());
     return f.fileName();
+}
+// The same image with a cue sheet that names the disc's performer and, for each track
+// given, its title and performer (raw bytes: UTF-8 or Windows-1252).
+struct TrackTitle
+{
+    int track;
+    QByteArray title;
+    QByteArray performer;
+};
+inline QString makeTitledImage(const QTemporaryDir &dir, const QString &name,
+                               const QList<std::pair<QString, int>> &tracks, int totalSectors,
+                               const QByteArray &discPerformer, const QList<TrackTitle> &titles)
+{
+    const QString cue = makeImage(dir, name, tracks, totalSectors);
+    QFile f(cue);
+    if (cue.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = "PERFORMER \"" + discPerformer + "\"\nTITLE \"The Disc\"\n";
+    int track = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        text += line + '\n';
+        if (!line.trimmed().startsWith("TRACK"))
+            continue;
+        ++track;
+        for (const TrackTitle &t : titles)
+            if (t.track == track)
+                text += "    TITLE \"" + t.title + "\"\n    PERFORMER \"" + t.performer + "\"\n";
+    }
+    f.close();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+        return {};
+    return cue;
 }
 } // namespace DiscImages

@@ -13,8 +13,11 @@
 # Sanitizer options for every test (they matter only in a -DSUITE_SANITIZE=ON build, and
 # reach the programs a test starts): stop at the first finding, leaks included, with a
 # stack for every report; leaks inside system libraries are suppressed (cmake/lsan.supp).
+# The leak check does not follow the dynamic TLS blocks of libraries: with them it reads a
+# block of a library already unloaded and crashes at exit (seen in the card rendering
+# test, which prints, under this glibc), which would fail a test that leaked nothing.
 set(SUITE_SANITIZER_ENV
-  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1"
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 set(SUITE_DECOY_HOME_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/DecoyHomeCheck.cmake")

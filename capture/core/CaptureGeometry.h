@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Twips.h"
+
 #include <QPointF>
 #include <QRect>
 
@@ -41,8 +43,8 @@ public:
 private:
     QPointF m_start;
     Edges m_box;
-    double m_twipsX = 15;
-    double m_twipsY = 15;
+    double m_twipsX = Twips::PerPixel;
+    double m_twipsY = Twips::PerPixel;
 };
 
 } // namespace CaptureGeometry

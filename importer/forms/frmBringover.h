@@ -3,6 +3,7 @@
 #include "BringoverCore.h"
 #include "BringoverRules.h"
 #include "ShelledRun.h"
+#include "Twips.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -129,7 +130,7 @@ public:
     void Form_Load(const QString &commandLine);
 
     // The window is 7635 x 4545 twips (509 x 303 pixels).
-    static constexpr int WidthTwips = 7635, HeightTwips = 4545, TwipsPerPixel = 15;
+    static constexpr int WidthTwips = 7635, HeightTwips = 4545, TwipsPerPixel = Twips::PerPixel;
 
     BringoverCore &core() { return m_core; }
     bool namedProjectsShown() const;

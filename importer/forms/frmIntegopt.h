@@ -2,6 +2,7 @@
 
 #include "BringoverRules.h"
 #include "IntegrityOptions.h"
+#include "Twips.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -19,7 +20,7 @@ class frmIntegopt : public QDialog
     Q_OBJECT
 public:
     // 4905 x 4785 twips.
-    static constexpr int WidthPx = 4905 / 15, HeightPx = 4785 / 15;
+    static constexpr int WidthPx = Twips::px(4905), HeightPx = Twips::px(4785);
 
     frmIntegopt(SuiteSettings &settings, Bringover::ImporterHelp &helpFile, HelpViewer &help,
                 QWidget *owner = nullptr);

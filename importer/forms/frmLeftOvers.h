@@ -2,6 +2,7 @@
 
 #include "BringoverRules.h"
 #include "LeftOversCore.h"
+#include "Twips.h"
 #include "frmBringover.h"
 
 #include <QDialog>
@@ -86,7 +87,7 @@ public:
     ~frmLeftOvers() override;
 
     // The window is 7605 x 4800 twips (507 x 320 pixels).
-    static constexpr int WidthTwips = 7605, HeightTwips = 4800, TwipsPerPixel = 15;
+    static constexpr int WidthTwips = 7605, HeightTwips = 4800, TwipsPerPixel = Twips::PerPixel;
 
     // When the window loads. With dorp 0 or 1 the pictures are restored or deleted and the
     // window closes at once without being shown: false. With dorp 2 it is to be shown

@@ -72,10 +72,11 @@ Prompter::Answer QtPrompter::show(const Message &message, const std::function<vo
     if (message.systemModal)
         box.setWindowModality(Qt::ApplicationModal);
     QAbstractButton *clicked = nullptr;
+    QAbstractButton *helpButton = nullptr; // lives as long as the box's handler below
     if (help) {
         // Help opens the help and the question stays: the box's own handling of its
         // buttons (which closes it on any button) is replaced by one that knows Help.
-        QAbstractButton *helpButton = box.addButton(QMessageBox::Help);
+        helpButton = box.addButton(QMessageBox::Help);
         if (auto *buttonBox = box.findChild<QDialogButtonBox *>()) {
             QObject::disconnect(buttonBox, &QDialogButtonBox::clicked, &box, nullptr);
             QObject::connect(buttonBox, &QDialogButtonBox::clicked, &box, [&](QAbstractButton *b) {

@@ -9,6 +9,7 @@
 //   Trkcrd FILE.crdx                     the editor window with FILE open
 
 #include "BusyPointer.h"
+#include "CdioDriveLayer.h"
 #include "DesktopHelpViewer.h"
 #include "ExportCommand.h"
 #include "InstallFolder.h"
@@ -17,9 +18,8 @@
 #include "QtSoundPlayer.h"
 #include "SingleInstance.h"
 #include "SuiteSettings.h"
-#include "CdioDriveLayer.h"
-#include "frmCDdrives.h"
 #include "TrackFilesDialog.h"
+#include "frmCDdrives.h"
 #include "frmTrackcard.h"
 
 #include <QApplication>

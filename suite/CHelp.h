@@ -6,7 +6,13 @@
 // to show.
 struct HelpRequest
 {
-    enum class Show { Topic, Contents, Index, Search };
+    enum class Show
+    {
+        Topic,
+        Contents,
+        Index,
+        Search
+    };
 
     QString target;     // what is handed over: "file>pane", or the file alone without a pane
     QString file;       // the help file

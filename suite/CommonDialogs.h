@@ -13,7 +13,8 @@ class CommonDialogs
 {
 public:
     // Option bits of the file dialogs.
-    enum FileFlag : int {
+    enum FileFlag : int
+    {
         OverwritePrompt = 2,
         HideReadOnly = 4,
         NoChangeDir = 8,
@@ -24,10 +25,18 @@ public:
     static constexpr int OpenFlags = 38924; // 4 + 8 + 2048 + 4096 + 32768
     static constexpr int SaveFlags = 34830; // 2 + 4 + 8 + 2048 + 32768
     // Option bits of the colour dialog.
-    enum ColorFlag : int { RgbInit = 1, FullOpen = 2 };
+    enum ColorFlag : int
+    {
+        RgbInit = 1,
+        FullOpen = 2
+    };
     static constexpr int ColorFlags = 3;
     // Option bits of the printer dialog.
-    enum PrinterFlag : int { PrintSetup = 64, ReturnDC = 256 };
+    enum PrinterFlag : int
+    {
+        PrintSetup = 64,
+        ReturnDC = 256
+    };
     static constexpr int PrinterFlags = 320;
 
     struct FileRequest

@@ -46,7 +46,8 @@ bool doAll_subfilesexit(const InstallFolder &folder)
 
 QString baseNameOfAnyPath(const QString &path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
 

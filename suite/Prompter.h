@@ -10,9 +10,33 @@
 class Prompter
 {
 public:
-    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-    enum class Icon { None, Critical, Question, Exclamation, Information };
-    enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        AbortRetryIgnore,
+        YesNoCancel,
+        YesNo,
+        RetryCancel
+    };
+    enum class Icon
+    {
+        None,
+        Critical,
+        Question,
+        Exclamation,
+        Information
+    };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Abort,
+        Retry,
+        Ignore,
+        Yes,
+        No
+    };
 
     struct Message
     {

@@ -11,8 +11,8 @@ QString mainProgramMissingText()
 
 Prompter::Message mainProgramMissingMessage()
 {
-    return {mainProgramMissingText(), QString(), Prompter::Buttons::Ok, Prompter::Icon::Critical, 0,
-            true};
+    return {mainProgramMissingText(), QString(), Prompter::Buttons::Ok,
+            Prompter::Icon::Critical, 0,         true};
 }
 
 bool passStartupRules(const InstallFolder &folder, bool anotherInstanceRunning, Prompter &prompter)

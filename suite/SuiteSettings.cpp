@@ -165,7 +165,7 @@ private:
         Kind kind = Kind::Other;
         bool cr = false;
         bool blank = false; // nothing but blanks
-        QString section; // the section the line stands in (a header: the one it opens)
+        QString section;    // the section the line stands in (a header: the one it opens)
         QString key;
         QString value;
     };

@@ -16,7 +16,7 @@ constexpr int kRate = 22050;
 
 struct Note
 {
-    double hz;     // 0 for a rest
+    double hz; // 0 for a rest
     double ms;
 };
 
@@ -41,8 +41,9 @@ std::vector<int16_t> render(const std::vector<Note> &notes, double volume)
             // A gentle decay makes each note sound like a chime.
             env *= std::exp(-2.5 * i / double(count));
             const double t = double(i) / kRate;
-            const double v = n.hz > 0 ? std::sin(2 * M_PI * n.hz * t) + 0.3 * std::sin(4 * M_PI * n.hz * t)
-                                      : 0.0;
+            const double v =
+                n.hz > 0 ? std::sin(2 * M_PI * n.hz * t) + 0.3 * std::sin(4 * M_PI * n.hz * t)
+                         : 0.0;
             samples.push_back(static_cast<int16_t>(std::lround(v / 1.3 * env * volume * 32767)));
         }
     }
@@ -59,8 +60,8 @@ bool writeWave(const std::filesystem::path &path, const std::vector<int16_t> &sa
     putLE(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
     putLE(out, 16, 4);
-    putLE(out, 1, 2);        // PCM
-    putLE(out, 1, 2);        // mono
+    putLE(out, 1, 2); // PCM
+    putLE(out, 1, 2); // mono
     putLE(out, kRate, 4);
     putLE(out, kRate * 2, 4);
     putLE(out, 2, 2);
@@ -88,17 +89,17 @@ int main(int argc, char **argv)
         const char *name;
         std::vector<Note> notes;
     } cues[] = {
-        {"resup", {{523.25, 70}, {783.99, 110}}},                      // window restored
-        {"minwin", {{783.99, 70}, {523.25, 110}}},                     // window minimised
-        {"closesec", {{783.99, 90}, {659.25, 90}, {523.25, 160}}},     // closing
-        {"saved", {{659.25, 80}, {1046.5, 140}}},                      // document saved
-        {"opened", {{523.25, 80}, {659.25, 80}, {783.99, 120}}},       // document opened
-        {"deleted", {{440.0, 90}, {349.23, 150}}},                     // list emptied
+        {"resup", {{523.25, 70}, {783.99, 110}}},                          // window restored
+        {"minwin", {{783.99, 70}, {523.25, 110}}},                         // window minimised
+        {"closesec", {{783.99, 90}, {659.25, 90}, {523.25, 160}}},         // closing
+        {"saved", {{659.25, 80}, {1046.5, 140}}},                          // document saved
+        {"opened", {{523.25, 80}, {659.25, 80}, {783.99, 120}}},           // document opened
+        {"deleted", {{440.0, 90}, {349.23, 150}}},                         // list emptied
         {"Printer", {{523.25, 60}, {0, 30}, {523.25, 60}, {1046.5, 160}}}, // printing done
-        {"click", {{1046.5, 35}}},                                     // a click
-        {"critsys", {{349.23, 140}, {0, 40}, {349.23, 200}}},          // something went wrong
-        {"rsbakup", {{659.25, 70}, {523.25, 70}, {659.25, 120}}},      // restored from backup
-        {"undo", {{783.99, 60}, {659.25, 120}}},                       // undone
+        {"click", {{1046.5, 35}}},                                         // a click
+        {"critsys", {{349.23, 140}, {0, 40}, {349.23, 200}}},              // something went wrong
+        {"rsbakup", {{659.25, 70}, {523.25, 70}, {659.25, 120}}},          // restored from backup
+        {"undo", {{783.99, 60}, {659.25, 120}}},                           // undone
     };
     for (const auto &cue : cues) {
         if (!writeWave(folder / (std::string(cue.name) + ".wav"), render(cue.notes, 0.45))) {

@@ -1,8 +1,8 @@
 #include "CdTrackReader.h"
 
 #include "SuiteErrors.h"
-#include "TrackSources.h"
 #include "TrackFileName.h"
+#include "TrackSources.h"
 
 namespace CdTrackReader {
 
@@ -59,7 +59,8 @@ bool waitForDrive(CdDriveLayer &layer, const QString &root, int limit,
         }
         ++count;
         if (count % 50 == 0)
-            status(waiting + QStringLiteral("\nDrive is Reading.........") + QString::number(count));
+            status(waiting + QStringLiteral("\nDrive is Reading.........") +
+                   QString::number(count));
         if (letEventsRun)
             letEventsRun();
         if (count > limit)
@@ -72,7 +73,8 @@ OkError describeError(int number, const QString &description, const QString &roo
     OkError e;
     e.number = number;
     e.description = description;
-    e.status = QStringLiteral("ERROR: ") + QString::number(number) + QLatin1Char('\n') + description;
+    e.status =
+        QStringLiteral("ERROR: ") + QString::number(number) + QLatin1Char('\n') + description;
     e.icon = NoTracks;
     switch (number) {
     case SuiteErrors::PathNotFound:

@@ -12,15 +12,21 @@
 namespace CdTrackReader {
 
 // Status icons.
-enum Icon { TracksFound = 111, DriveWithoutTracks = 112, NoTracks = 113, NoDrive = 114 };
+enum Icon
+{
+    TracksFound = 111,
+    DriveWithoutTracks = 112,
+    NoTracks = 113,
+    NoDrive = 114
+};
 
 struct ScanResult
 {
-    QStringList drives;     // root paths of the CD drives, in order
-    int selected = -1;      // the drive to select; -1 in the no-drive state
+    QStringList drives; // root paths of the CD drives, in order
+    int selected = -1;  // the drive to select; -1 in the no-drive state
     QString status;
     int icon = NoTracks;
-    bool noDrive = false;   // no CD drive at all
+    bool noDrive = false; // no CD drive at all
 };
 ScanResult scanDrives(CdDriveLayer &layer);
 
@@ -74,7 +80,6 @@ struct TrackRead
     QStringList items;
     std::optional<OkError> error;
 };
-TrackRead readTracks(clsCDA &cda, const QString &root, int layout,
-                     const DiscTitles &titles = {});
+TrackRead readTracks(clsCDA &cda, const QString &root, int layout, const DiscTitles &titles = {});
 
 } // namespace CdTrackReader

@@ -80,13 +80,14 @@ ReadResult read(const QByteArray &bytes, const TableListDocument &base)
         int record;
         int *field;
         int low, high;
-    } numbers[] = {
-        {FontSizeRecord, &doc.fontSize, TableListDocument::MinFontSize, TableListDocument::MaxFontSize},
-        {LeftOffsetRecord, &doc.leftOffset, TableListDocument::MinLeftOffset,
-         TableListDocument::MaxLeftOffset},
-        {SpacingRecord, &doc.verticalSpacing, TableListDocument::MinSpacing, TableListDocument::MaxSpacing},
-        {FontColorRecord, &doc.fontColor, 0, TableListDocument::MaxColor},
-        {BackgroundColorRecord, &doc.backgroundColor, 0, TableListDocument::MaxColor}};
+    } numbers[] = {{FontSizeRecord, &doc.fontSize, TableListDocument::MinFontSize,
+                    TableListDocument::MaxFontSize},
+                   {LeftOffsetRecord, &doc.leftOffset, TableListDocument::MinLeftOffset,
+                    TableListDocument::MaxLeftOffset},
+                   {SpacingRecord, &doc.verticalSpacing, TableListDocument::MinSpacing,
+                    TableListDocument::MaxSpacing},
+                   {FontColorRecord, &doc.fontColor, 0, TableListDocument::MaxColor},
+                   {BackgroundColorRecord, &doc.backgroundColor, 0, TableListDocument::MaxColor}};
     for (const auto &n : numbers) {
         const auto f = reader.next();
         if (!f)
@@ -95,7 +96,8 @@ ReadResult read(const QByteArray &bytes, const TableListDocument &base)
         if (!v)
             return stop(n.record, QStringLiteral("not a whole number"));
         if (*v < n.low || *v > n.high)
-            return stop(n.record, QStringLiteral("%1 is outside %2 to %3").arg(*v).arg(n.low).arg(n.high));
+            return stop(n.record,
+                        QStringLiteral("%1 is outside %2 to %3").arg(*v).arg(n.low).arg(n.high));
         *n.field = int(*v);
         result.recordsRead = n.record;
     }

@@ -13,7 +13,8 @@
 namespace Crdx {
 
 // Record numbers of the appearance fields.
-enum Record : int {
+enum Record : int
+{
     FontNameRecord = 1,
     SplitLineRecord,
     BoldRecord,
@@ -31,9 +32,9 @@ struct ReadResult
 {
     TableListDocument document; // the base document with every record read so far applied
     bool complete = true;
-    int failedRecord = 0;     // the record at which reading stopped (0 when complete)
-    QString reason;           // why it stopped
-    int recordsRead = 0;      // records applied to document
+    int failedRecord = 0; // the record at which reading stopped (0 when complete)
+    QString reason;       // why it stopped
+    int recordsRead = 0;  // records applied to document
     // Reading stopped at the font size record: no size is chosen any more.
     bool fontSizeCleared() const { return !complete && failedRecord == FontSizeRecord; }
 };
@@ -46,7 +47,7 @@ struct WriteResult
 {
     bool ok = true;
     QByteArray bytes;
-    int refusedItem = -1;      // index of the first item the format cannot hold
+    int refusedItem = -1; // index of the first item the format cannot hold
     bool refusedFontName = false;
     // Empty when the refused text holds a double quote; otherwise the characters of it
     // that Windows-1252 lacks.

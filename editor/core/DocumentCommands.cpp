@@ -11,8 +11,7 @@ DocumentCommands::DocumentCommands(EditorDocument &document, EditorEnvironment e
 Prompter::Answer DocumentCommands::AskSaveChanges()
 {
     const bool untitled = m_doc.DocumentPath().isEmpty();
-    const QString name =
-        untitled ? QStringLiteral("<Not saved as file yet>") : m_doc.projectName();
+    const QString name = untitled ? QStringLiteral("<Not saved as file yet>") : m_doc.projectName();
     Prompter::Message m;
     m.text = QStringLiteral("The project named:    ") + name +
              QStringLiteral("\n\nhas changed would you like to save your changes?");
@@ -44,9 +43,9 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
 {
     QString path = givenPath;
     if (path.isEmpty()) {
-        const auto chosen = m_env.dialogs.saveFile({m_env.folder.entry(QStringLiteral("CaseProjects")),
-                                                    fileFilter(), QString(), QString(),
-                                                    CommonDialogs::SaveFlags});
+        const auto chosen =
+            m_env.dialogs.saveFile({m_env.folder.entry(QStringLiteral("CaseProjects")),
+                                    fileFilter(), QString(), QString(), CommonDialogs::SaveFlags});
         if (!chosen)
             return SaveOutcome::Cancelled;
         path = *chosen;
@@ -58,7 +57,8 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
         const QString what =
             written.refusedFontName
                 ? QStringLiteral("The font name \"%1\" ").arg(m_doc.fields().fontName)
-                : QStringLiteral("Item %1:\n\n%2\n\n").arg(written.refusedItem + 1)
+                : QStringLiteral("Item %1:\n\n%2\n\n")
+                      .arg(written.refusedItem + 1)
                       .arg(m_doc.fields().items.at(written.refusedItem));
         const QString why =
             written.lackingCharacters.isEmpty()
@@ -88,7 +88,8 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument(const QString &give
         }
         const QString description = SuiteErrors::description(number);
         m_doc.setDocumentPath(QString());
-        showSaveError(number, description + QStringLiteral(" (") + r.error + QLatin1Char(')'), step);
+        showSaveError(number, description + QStringLiteral(" (") + r.error + QLatin1Char(')'),
+                      step);
         return SaveOutcome::Failed;
     }
 
@@ -102,9 +103,9 @@ bool DocumentCommands::OpenDocument()
 {
     if (m_doc.PRJ_CHANGE() && AskSaveChanges() == Prompter::Answer::Cancel)
         return false;
-    const auto chosen = m_env.dialogs.openFile({m_env.folder.entry(QStringLiteral("CaseProjects")),
-                                                fileFilter(), QString(), QString(),
-                                                CommonDialogs::OpenFlags});
+    const auto chosen =
+        m_env.dialogs.openFile({m_env.folder.entry(QStringLiteral("CaseProjects")), fileFilter(),
+                                QString(), QString(), CommonDialogs::OpenFlags});
     if (!chosen)
         return false;
     return openFile(*chosen);

@@ -25,7 +25,13 @@ class DocumentCommands : public QObject
 public:
     DocumentCommands(EditorDocument &document, EditorEnvironment env, QObject *parent = nullptr);
 
-    enum class SaveOutcome { Saved, Cancelled, Failed, Refused };
+    enum class SaveOutcome
+    {
+        Saved,
+        Cancelled,
+        Failed,
+        Refused
+    };
 
     // "Save changes": Yes saves; the answer is handed back, Cancel when the save was
     // refused or failed (the work is still unsaved).
@@ -44,7 +50,13 @@ public:
     static QString fileFilter() { return QStringLiteral("Trackcard (*.crdx)|*.crdx|"); }
 
     // Step numbers of the save error box.
-    enum SaveStep { StepCreate = 108, StepFirstRecord = 110, StepItems = 124, StepClose = 128 };
+    enum SaveStep
+    {
+        StepCreate = 108,
+        StepFirstRecord = 110,
+        StepItems = 124,
+        StepClose = 128
+    };
 
 Q_SIGNALS:
     // Before the items are replaced: close the item edit panel without applying and

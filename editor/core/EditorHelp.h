@@ -9,11 +9,17 @@
 namespace EditorHelp {
 
 // Context numbers of the editor's windows.
-enum Context { MainWindow = 21034, TileViewer = 21035, CdDrives = 21036 };
+enum Context
+{
+    MainWindow = 21034,
+    TileViewer = 21035,
+    CdDrives = 21036
+};
 
 inline QString helpFolder(const SuiteSettings &settings, const InstallFolder &folder)
 {
-    return HelpFolder(settings.GetSuiteSetting(SuiteSettings::CommonSection, QStringLiteral("dfHlpF"),
+    return HelpFolder(settings.GetSuiteSetting(SuiteSettings::CommonSection,
+                                               QStringLiteral("dfHlpF"),
                                                folder.entry(QStringLiteral("TLHelp.chm"))));
 }
 

@@ -13,11 +13,11 @@ struct TableListDocument
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int fontSize = 8;                  // points, 5 to 24
-    int fontColor = 0;                 // colour number, 0 to 16777215
-    int backgroundColor = 16777215;    // colour number, 0 to 16777215
-    int leftOffset = 100;              // twips, 100 to 6700
-    int verticalSpacing = 0;           // twips, 0 to 1000
+    int fontSize = 8;               // points, 5 to 24
+    int fontColor = 0;              // colour number, 0 to 16777215
+    int backgroundColor = 16777215; // colour number, 0 to 16777215
+    int leftOffset = 100;           // twips, 100 to 6700
+    int verticalSpacing = 0;        // twips, 0 to 1000
     QStringList items;
 
     static constexpr int MinFontSize = 5, MaxFontSize = 24;

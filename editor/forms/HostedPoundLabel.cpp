@@ -14,7 +14,8 @@ HostedPoundLabel::HostedPoundLabel(const QString &libraryPath, QWidget *parent, 
     if (m_library.load()) {
         const auto getClassObject = reinterpret_cast<Kestrel::DllGetClassObjectFunction>(
             m_library.resolve("DllGetClassObject"));
-        if (getClassObject && getClassObject("Kestrel.PoundLabel3DX", &factory) == Kestrel::Result::Ok)
+        if (getClassObject &&
+            getClassObject("Kestrel.PoundLabel3DX", &factory) == Kestrel::Result::Ok)
             m_control = factory->CreateInstance(m_site.get());
     }
     if (m_control) {

@@ -91,10 +91,12 @@ QPixmap cdStatusIcon(int icon)
 }
 
 frmCDdrives::frmCDdrives(Context context, QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(std::move(context))
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ctx(std::move(context))
 {
     setObjectName(QStringLiteral("frmCDdrives"));
-    setWindowTitle(QStringLiteral("Note that CD auto insert notifications must be off to detect tracks."));
+    setWindowTitle(
+        QStringLiteral("Note that CD auto insert notifications must be off to detect tracks."));
     setFixedSize(Twips::px(WidthTwips), Twips::px(HeightTwips));
     setModal(true);
 
@@ -285,9 +287,8 @@ void frmCDdrives::cmdOK_Click(int index)
             // open with the error.
             if (!m_cda)
                 m_cda.emplace(m_ctx.drives.files());
-            const CdTrackReader::TrackRead read =
-                CdTrackReader::readTracks(*m_cda, root, WLOForType[0]->isChecked() ? 0 : 1,
-                                          m_ctx.drives.discTitles(root));
+            const CdTrackReader::TrackRead read = CdTrackReader::readTracks(
+                *m_cda, root, WLOForType[0]->isChecked() ? 0 : 1, m_ctx.drives.discTitles(root));
             if (read.error) {
                 showError(*read.error);
                 return;
@@ -306,7 +307,8 @@ void frmCDdrives::cmdOK_Click(int index)
 void frmCDdrives::done(int result)
 {
     m_ctx.settings.SaveSuiteSetting(kSection, QStringLiteral("ISLCDMAT"),
-                                    WLOForType[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+                                    WLOForType[0]->isChecked() ? QStringLiteral("0")
+                                                               : QStringLiteral("1"));
     if (checkedWait() >= 0)
         m_ctx.settings.saveNumber(kSection, QStringLiteral("ISLCDWAIT"), checkedWait());
     QDialog::done(result);

@@ -4,10 +4,10 @@
 #include "TrackSources.h"
 
 #include "BusyPointer.h"
-#include "EditorHelp.h"
-#include "FontList.h"
 #include "CardPreview.h"
 #include "Colors.h"
+#include "EditorHelp.h"
+#include "FontList.h"
 #include "ItemListRules.h"
 #include "MenuBarStrip.h"
 #include "StartupRules.h"
@@ -31,8 +31,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>

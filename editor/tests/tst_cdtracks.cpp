@@ -104,10 +104,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("icon");
         QTest::newRow("data disc") << 0 << "ERROR: 5001\nNo audio tracks found" << 113;
-        QTest::newRow("no disc") << 1 << "ERROR: 68\nDevice unavailable\nCheck the CD drive for a CD" << 112;
-        QTest::newRow("door open") << 2
+        QTest::newRow("no disc") << 1
+                                 << "ERROR: 68\nDevice unavailable\nCheck the CD drive for a CD"
+                                 << 112;
+        QTest::newRow("door open")
+            << 2
             << "ERROR: 71\nDisk not ready\nThe drive door of the specified drive is open.\n"
-               "Close the drive door and retry the operation." << 113;
+               "Close the drive door and retry the operation."
+            << 113;
         QTest::newRow("drive gone") << 3 << "ERROR: 76\nPath not found\n/dev/sr0" << 113;
     }
     void okErrors()
@@ -134,12 +138,12 @@ private Q_SLOTS:
         drives.discs["/dev/sr0"].notReadyPolls = 120;
         QStringList shown;
         int eventRuns = 0;
-        QVERIFY(CdTrackReader::waitForDrive(drives, "/dev/sr0", 250,
-                                            [&](const QString &s) { shown << s; },
-                                            [&] { ++eventRuns; }));
-        QCOMPARE(shown, (QStringList{"Drive change - Please Wait.....\nDrive is Reading.........50",
-                                     "Drive change - Please Wait.....\nDrive is Reading.........100",
-                                     "Drive change - Please Wait.....\nDrive is Ready."}));
+        QVERIFY(CdTrackReader::waitForDrive(
+            drives, "/dev/sr0", 250, [&](const QString &s) { shown << s; }, [&] { ++eventRuns; }));
+        QCOMPARE(shown,
+                 (QStringList{"Drive change - Please Wait.....\nDrive is Reading.........50",
+                              "Drive change - Please Wait.....\nDrive is Reading.........100",
+                              "Drive change - Please Wait.....\nDrive is Ready."}));
         QCOMPARE(eventRuns, 120);
 
         drives.discs["/dev/sr0"].notReadyPolls = 100000;

@@ -23,13 +23,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("items");
         QTest::newRow("empty document is ten records") << head() << 0;
-        QTest::newRow("three items") << head() + "\"1. Intro  3:02\"\r\n\"2. Song\"\r\n\"\"\r\n" << 3;
+        QTest::newRow("three items") << head() + "\"1. Intro  3:02\"\r\n\"2. Song\"\r\n\"\"\r\n"
+                                     << 3;
         QTest::newRow("item of three lines") << head() + "\"Title\nArtist\n4:10\"\r\n" << 1;
-        QTest::newRow("Windows-1252 bytes") << head() + "\"Caf\xe9 \x80 \x93quoted\x94 \x81\"\r\n" << 1;
+        QTest::newRow("Windows-1252 bytes") << head() + "\"Caf\xe9 \x80 \x93quoted\x94 \x81\"\r\n"
+                                            << 1;
         QTest::newRow("commas inside an item") << head() + "\"a, b, c\"\r\n" << 1;
         QTest::newRow("extreme values")
-            << QByteArray("\"Courier New\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n24\r\n6700\r\n"
-                          "1000\r\n16777215\r\n0\r\n")
+            << QByteArray(
+                   "\"Courier New\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n24\r\n6700\r\n"
+                   "1000\r\n16777215\r\n0\r\n")
             << 0;
     }
     void roundTripByteForByte()
@@ -64,12 +67,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("font");
-        QTest::newRow("truth 1") << QByteArray("\"Arial\"\r\n1\r\n1\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true << "Arial";
-        QTest::newRow("truth 0") << QByteArray("\"Arial\"\r\n1\r\n0\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << false << "Arial";
-        QTest::newRow("truth -1") << QByteArray("\"Arial\"\r\n1\r\n-1\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true << "Arial";
-        QTest::newRow("truth 2.5") << QByteArray("\"Arial\"\r\n1\r\n2.5\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true << "Arial";
-        QTest::newRow("trimmed font name") << QByteArray("\"  Arial  \"\r\n1\r\n#FALSE#\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << false << "Arial";
-        QTest::newRow("comma separated, LF only") << QByteArray("\"Arial\",#TRUE#,#TRUE#,#FALSE#,#FALSE#\n8,100,0,0,0\n") << true << "Arial";
+        QTest::newRow("truth 1")
+            << QByteArray("\"Arial\"\r\n1\r\n1\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true
+            << "Arial";
+        QTest::newRow("truth 0")
+            << QByteArray("\"Arial\"\r\n1\r\n0\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << false
+            << "Arial";
+        QTest::newRow("truth -1")
+            << QByteArray("\"Arial\"\r\n1\r\n-1\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true
+            << "Arial";
+        QTest::newRow("truth 2.5")
+            << QByteArray("\"Arial\"\r\n1\r\n2.5\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n") << true
+            << "Arial";
+        QTest::newRow("trimmed font name")
+            << QByteArray("\"  Arial  \"\r\n1\r\n#FALSE#\r\n0\r\n0\r\n8\r\n100\r\n0\r\n0\r\n0\r\n")
+            << false << "Arial";
+        QTest::newRow("comma separated, LF only")
+            << QByteArray("\"Arial\",#TRUE#,#TRUE#,#FALSE#,#FALSE#\n8,100,0,0,0\n") << true
+            << "Arial";
     }
     void lenientForms()
     {
@@ -92,13 +107,27 @@ private Q_SLOTS:
         QTest::newRow("font size 4") << head("4") << 6 << 5;
         QTest::newRow("font size not a number") << head("big") << 6 << 5;
         QTest::newRow("font size with fraction") << head("8.5") << 6 << 5;
-        QTest::newRow("offset 50") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n50\r\n") << 7 << 6;
-        QTest::newRow("spacing a lone sign") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n-\r\n") << 8 << 7;
-        QTest::newRow("spacing 1001") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n1001\r\n") << 8 << 7;
-        QTest::newRow("colour too big") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n16777216\r\n") << 9 << 8;
-        QTest::newRow("negative colour") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n0\r\n-1\r\n") << 10 << 9;
-        QTest::newRow("truth where number") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n") << 6 << 5;
-        QTest::newRow("missing background") << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n0\r\n") << 10 << 9;
+        QTest::newRow("offset 50")
+            << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n50\r\n") << 7 << 6;
+        QTest::newRow("spacing a lone sign")
+            << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n-\r\n") << 8
+            << 7;
+        QTest::newRow("spacing 1001")
+            << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n1001\r\n")
+            << 8 << 7;
+        QTest::newRow("colour too big")
+            << QByteArray(
+                   "\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n16777216\r\n")
+            << 9 << 8;
+        QTest::newRow("negative colour")
+            << QByteArray(
+                   "\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n0\r\n-1\r\n")
+            << 10 << 9;
+        QTest::newRow("truth where number")
+            << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n") << 6 << 5;
+        QTest::newRow("missing background")
+            << QByteArray("\"A\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n8\r\n100\r\n0\r\n0\r\n")
+            << 10 << 9;
     }
     void badFilesStopAtTheFailingRecord()
     {

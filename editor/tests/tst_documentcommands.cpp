@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 
 namespace {
-const QByteArray kTwoItems = "\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n10\r\n100\r\n0\r\n"
-                             "0\r\n16777215\r\n\"One\"\r\n\"Two\"\r\n";
+const QByteArray kTwoItems =
+    "\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n10\r\n100\r\n0\r\n"
+    "0\r\n16777215\r\n\"One\"\r\n\"Two\"\r\n";
 
 QByteArray readFile(const QString &path)
 {
@@ -33,10 +34,14 @@ struct Fixture
     RecordingSoundPlayer player;
     EventSounds sounds{settings, QStringLiteral("ISLevtsnds"), InstallFolder(dir.path()), player};
     EditorDocument doc;
-    DocumentCommands commands{doc, EditorEnvironment{InstallFolder(dir.path()), prompter, dialogs, sounds}};
+    DocumentCommands commands{
+        doc, EditorEnvironment{InstallFolder(dir.path()), prompter, dialogs, sounds}};
 
     Fixture() { QDir(dir.path()).mkdir("CaseProjects"); }
-    QString path(const char *name) const { return dir.filePath(QLatin1String("CaseProjects/") + name); }
+    QString path(const char *name) const
+    {
+        return dir.filePath(QLatin1String("CaseProjects/") + name);
+    }
     void editItems(const QStringList &items)
     {
         doc.edit([&](TableListDocument &d) { d.items = items; });
@@ -100,7 +105,8 @@ private Q_SLOTS:
 
         // With a path, Save-As writes straight to it.
         f.editItems({"One"});
-        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()), DocumentCommands::SaveOutcome::Saved);
+        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()),
+                 DocumentCommands::SaveOutcome::Saved);
         QCOMPARE(f.dialogs.calls.size(), 2);
         QVERIFY(readFile(f.path("mix")).endsWith("\"One\"\r\n"));
     }
@@ -121,9 +127,11 @@ private Q_SLOTS:
         writeFile(f.path("old.crdx"), kTwoItems);
         f.doc.setDocumentPath(f.path("old.crdx"));
         f.editItems({"Changed"});
-        FileLayer::setFaultHook([&](const char *s, const QString &) { return step != QLatin1String(s); });
+        FileLayer::setFaultHook(
+            [&](const char *s, const QString &) { return step != QLatin1String(s); });
 
-        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()), DocumentCommands::SaveOutcome::Failed);
+        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()),
+                 DocumentCommands::SaveOutcome::Failed);
         QCOMPARE(readFile(f.path("old.crdx")), kTwoItems);
         QCOMPARE(QDir(f.dir.filePath("CaseProjects")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"old.crdx"});
@@ -299,8 +307,9 @@ private Q_SLOTS:
     {
         Fixture f;
         writeFile(f.path("prev.crdx"), kTwoItems);
-        writeFile(f.path("bad.crdx"),
-                  "\"Courier New\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#FALSE#\r\n30\r\n100\r\n0\r\n0\r\n0\r\n\"x\"\r\n");
+        writeFile(f.path("bad.crdx"), "\"Courier "
+                                      "New\"\r\n#TRUE#\r\n#TRUE#\r\n#TRUE#\r\n#FALSE#"
+                                      "\r\n30\r\n100\r\n0\r\n0\r\n0\r\n\"x\"\r\n");
         f.dialogs.files = {f.path("prev.crdx"), f.path("bad.crdx")};
         QVERIFY(f.commands.OpenDocument());
         QSignalSpy opened(&f.commands, &DocumentCommands::documentOpened);
@@ -316,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(f.doc.DocumentPath(), QString());
         QVERIFY(f.doc.PRJ_CHANGE());
         QCOMPARE(f.player.names(), QStringList{"opened.wav"});
-        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()), DocumentCommands::SaveOutcome::Cancelled);
+        QCOMPARE(f.commands.SaveDocument(f.doc.DocumentPath()),
+                 DocumentCommands::SaveOutcome::Cancelled);
         QCOMPARE(readFile(f.path("prev.crdx")), kTwoItems);
     }
 
@@ -369,7 +379,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("questions");
         using A = Prompter::Answer;
         QTest::newRow("unchanged") << false << int(A::Cancel) << true << true << 0;
-        QTest::newRow("cancel from close box stays") << true << int(A::Cancel) << true << false << 1;
+        QTest::newRow("cancel from close box stays")
+            << true << int(A::Cancel) << true << false << 1;
         QTest::newRow("cancel from program closes") << true << int(A::Cancel) << false << true << 1;
         QTest::newRow("no closes") << true << int(A::No) << true << true << 1;
     }

@@ -80,9 +80,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("layout");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("first layout") << 0
-            << QStringList{"Title: \nTrack: 1    Length: 4:05", "Title: \nTrack: 2    Length: 12:00",
-                           "Title: \nTrack: 3    Length: N/A"};
-        QTest::newRow("second layout") << 1
+                                      << QStringList{"Title: \nTrack: 1    Length: 4:05",
+                                                     "Title: \nTrack: 2    Length: 12:00",
+                                                     "Title: \nTrack: 3    Length: N/A"};
+        QTest::newRow("second layout")
+            << 1
             << QStringList{"Title: \nTrack: 1\nLength: 4:05", "Title: \nTrack: 2\nLength: 12:00",
                            "Title: \nTrack: 3\nLength: N/A"};
     }
@@ -119,7 +121,8 @@ private Q_SLOTS:
         d->show();
         d->cmdOK[1]->click();
         QVERIFY(d->isVisible());
-        QCOMPARE(d->Pndlbl3DX1().get("Caption").toString(), QString("ERROR: 5001\nNo audio tracks found"));
+        QCOMPARE(d->Pndlbl3DX1().get("Caption").toString(),
+                 QString("ERROR: 5001\nNo audio tracks found"));
         QCOMPARE(d->Pndlbl3DX1().get("PndOn").toInt(), int(Kestrel::T_switch::SwitchOn));
         QCOMPARE(d->Pndlbl3DX1().get("Postion").toInt(), 1);
         QCOMPARE(d->statusIcon(), 113);
@@ -139,7 +142,8 @@ private Q_SLOTS:
         QVERIFY(!d->mnuWait[2]->isChecked());
         d->cmdOC[0]->click();
         QCOMPARE(f.drives.doorCommands, QStringList{"open /dev/sr0"});
-        QCOMPARE(d->Pndlbl3DX1().get("Caption").toString(), QString("Drive changing - ............"));
+        QCOMPARE(d->Pndlbl3DX1().get("Caption").toString(),
+                 QString("Drive changing - ............"));
         QCOMPARE(d->Pndlbl3DX1().get("Postion").toInt(), 1);
         f.drives.discs["/dev/sr0"].notReadyPolls = 60;
         d->cmdOC[1]->click();
@@ -155,18 +159,20 @@ private Q_SLOTS:
     {
         DialogFixture f;
         // A mixed disc: data first, then audio of 4:05 and 0:30.
-        const QString cue = DiscImages::makeImage(f.dir, "disc", {{"MODE1/2352", 0}, {"AUDIO", 4500},
-                                                                 {"AUDIO", 4500 + 245 * 75}},
-                                                  4500 + 275 * 75);
+        const QString cue = DiscImages::makeImage(
+            f.dir, "disc", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 4500 + 245 * 75}},
+            4500 + 275 * 75);
         CdioDriveLayer layer({cue});
         frmCDdrives d({InstallFolder(f.dir.path()), f.settings, layer, f.help,
-                       [&](const QString &item) { f.added << item; }, [] {}, QStringLiteral(KESTREL_PATH)},
+                       [&](const QString &item) { f.added << item; }, [] {},
+                       QStringLiteral(KESTREL_PATH)},
                       &f.owner);
         QCOMPARE(d.cmbCDdrives->currentText(), cue);
         QCOMPARE(d.statusIcon(), 111);
         d.WLOForType[1]->setChecked(true);
         d.cmdOK[1]->click();
-        QCOMPARE(f.added, (QStringList{"Title: \nTrack: 2\nLength: 4:05", "Title: \nTrack: 3\nLength: 0:30"}));
+        QCOMPARE(f.added, (QStringList{"Title: \nTrack: 2\nLength: 4:05",
+                                       "Title: \nTrack: 3\nLength: 0:30"}));
     }
 
     // The titles of a disc image's cue sheet (libcdio reads them as CD-Text) head the
@@ -283,12 +289,14 @@ private Q_SLOTS:
         EventSounds sounds(f.settings, "ISLevtsnds", InstallFolder(f.dir.path()), player);
         QFile main(f.dir.filePath("Trayline.exe"));
         QVERIFY(main.open(QIODevice::WriteOnly));
-        frmTrackcard window({InstallFolder(f.dir.path()), f.settings, prompter, dialogs, sounds, f.help});
+        frmTrackcard window(
+            {InstallFolder(f.dir.path()), f.settings, prompter, dialogs, sounds, f.help});
         QVERIFY(window.startUp(false));
         window.setCdDialog([&](frmTrackcard &owner) {
             frmCDdrives dialog({InstallFolder(f.dir.path()), f.settings, f.drives, f.help,
                                 [&owner](const QString &item) { owner.appendItem(item); },
-                                [&owner] { owner.cmdRefresh_Click(); }, QStringLiteral(KESTREL_PATH)},
+                                [&owner] { owner.cmdRefresh_Click(); },
+                                QStringLiteral(KESTREL_PATH)},
                                &owner);
             QTimer::singleShot(0, &dialog, [&dialog] { dialog.cmdOK[1]->click(); });
             dialog.exec();
@@ -296,7 +304,8 @@ private Q_SLOTS:
         const int redraws = window.previewRedraws();
         window.cmdCDContent->click();
         QCOMPARE(window.document().fields().items,
-                 (QStringList{"Title: \nTrack: 1    Length: 3:07", "Title: \nTrack: 2    Length: 2:59"}));
+                 (QStringList{"Title: \nTrack: 1    Length: 3:07",
+                              "Title: \nTrack: 2    Length: 2:59"}));
         QVERIFY(window.PRJ_CHANGE());
         QVERIFY(window.previewRedraws() > redraws);
     }

@@ -1,6 +1,6 @@
-#include "SuiteFakes.h"
 #include "CardPreview.h"
 #include "MenuBarStrip.h"
+#include "SuiteFakes.h"
 #include "frmTrackcard.h"
 
 #include <QAction>
@@ -308,27 +308,74 @@ void tst_frmTrackcard::changedFlag()
     const int redrawsBefore = f.window.previewRedraws();
     auto &w = f.window;
     switch (action) {
-    case 0: w.List2->setCurrentRow(1); break;
-    case 1: w.mnuSize[12]->trigger(); break;
-    case 2: w.mnuBold->trigger(); break;
-    case 3: w.mnuItalic->trigger(); break;
-    case 4: w.mnuUnderline->trigger(); break;
-    case 5: f.dialogs.colors = {255}; w.WLColor->click(); break;
-    case 6: f.dialogs.colors = {65280}; w.WLcmdbackColor->click(); break;
-    case 7: w.WLColor->click(); break;
-    case 8: w.HScroll1->setValue(1000); break;
-    case 9: w.VScroll2->setValue(300); break;
-    case 10: w.WLcmdAdd->click(); break;
-    case 11: w.WLcmdPrint[4]->click(); w.txtEditItem->setPlainText("Uno"); w.cmdEditItem[0]->click(); break;
-    case 12: w.mnuRemove->trigger(); break;
-    case 13: w.cmdDown->click(); break;
-    case 14: w.mnuShowMarker->trigger(); break;
-    case 15: w.mnuShowSplit->trigger(); break;
-    case 16: w.mnuSounds->trigger(); break;
-    case 17: w.WLChkBI5->click(); break;
-    case 18: w.cmdUp->click(); break;
-    case 19: f.selectRows({1}, 1); w.cmdDown->click(); break;
-    case 20: w.cmdRefresh->click(); break;
+    case 0:
+        w.List2->setCurrentRow(1);
+        break;
+    case 1:
+        w.mnuSize[12]->trigger();
+        break;
+    case 2:
+        w.mnuBold->trigger();
+        break;
+    case 3:
+        w.mnuItalic->trigger();
+        break;
+    case 4:
+        w.mnuUnderline->trigger();
+        break;
+    case 5:
+        f.dialogs.colors = {255};
+        w.WLColor->click();
+        break;
+    case 6:
+        f.dialogs.colors = {65280};
+        w.WLcmdbackColor->click();
+        break;
+    case 7:
+        w.WLColor->click();
+        break;
+    case 8:
+        w.HScroll1->setValue(1000);
+        break;
+    case 9:
+        w.VScroll2->setValue(300);
+        break;
+    case 10:
+        w.WLcmdAdd->click();
+        break;
+    case 11:
+        w.WLcmdPrint[4]->click();
+        w.txtEditItem->setPlainText("Uno");
+        w.cmdEditItem[0]->click();
+        break;
+    case 12:
+        w.mnuRemove->trigger();
+        break;
+    case 13:
+        w.cmdDown->click();
+        break;
+    case 14:
+        w.mnuShowMarker->trigger();
+        break;
+    case 15:
+        w.mnuShowSplit->trigger();
+        break;
+    case 16:
+        w.mnuSounds->trigger();
+        break;
+    case 17:
+        w.WLChkBI5->click();
+        break;
+    case 18:
+        w.cmdUp->click();
+        break;
+    case 19:
+        f.selectRows({1}, 1);
+        w.cmdDown->click();
+        break;
+    case 20:
+        w.cmdRefresh->click();
+        break;
     }
     QTEST(w.PRJ_CHANGE(), "marks");
     if (action == 7)
@@ -430,10 +477,12 @@ void tst_frmTrackcard::fileMenuStateAndCaptions()
     // Help line texts follow the caption.
     w.WLcmdPrint[4]->click();
     QVERIFY(w.editPanelOpen());
-    const char *several[] = {
-        "You have multible items selected from the list this will only update the current item in the list.",
-        "Closes the edit textbox without making changes.", "Clears the item in the edit textbox.",
-        "You have multible items selected from the list this will remove and delete all the items from the list."};
+    const char *several[] = {"You have multible items selected from the list this will only update "
+                             "the current item in the list.",
+                             "Closes the edit textbox without making changes.",
+                             "Clears the item in the edit textbox.",
+                             "You have multible items selected from the list this will remove and "
+                             "delete all the items from the list."};
     for (int i = 0; i < 4; ++i) {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(w.cmdEditItem[i], &enter);
@@ -455,7 +504,8 @@ void tst_frmTrackcard::fileMenuStateAndCaptions()
     w.WLcmdPrint[4]->click();
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w.cmdEditItem[0], &enter);
-    QCOMPARE(w.lblWhat->text(), QString("Update the changes and put the edited item back in the list."));
+    QCOMPARE(w.lblWhat->text(),
+             QString("Update the changes and put the edited item back in the list."));
     QCoreApplication::sendEvent(w.cmdEditItem[3], &enter);
     QCOMPARE(w.lblWhat->text(), QString("Removes and deletes the item from the list."));
 
@@ -654,7 +704,8 @@ void tst_frmTrackcard::horizontalScrollRange()
     w.WLcmdAdd->click();
     w.WLText1->setPlainText("short");
     w.WLcmdAdd->click();
-    QCOMPARE(w.List1->horizontalExtent(), width("A rather long item that needs more room than the list has"));
+    QCOMPARE(w.List1->horizontalExtent(),
+             width("A rather long item that needs more room than the list has"));
     f.selectRows({0}, 0);
     w.mnuRemove->trigger();
     QCOMPARE(w.List1->horizontalExtent(), width("short"));
@@ -709,7 +760,8 @@ void tst_frmTrackcard::menuBarFrameAndMenus()
     const auto lines = w.pinMenuBar->frameLines();
     QCOMPARE(int(lines.size()), 4);
     QCOMPARE(lines[0], QLine(g.x() - 2, g.y() - 2, g.x() - 2, g.height() + 5));
-    QCOMPARE(lines[3], QLine(g.x() + g.width() + 2, g.y() - 2, g.x() + g.width() + 2, g.height() + 5));
+    QCOMPARE(lines[3],
+             QLine(g.x() + g.width() + 2, g.y() - 2, g.x() + g.width() + 2, g.height() + 5));
     w.show();
     QTest::mouseClick(w.lblMenu[2], Qt::RightButton);
     QVERIFY(w.mnuOptions->isVisible());

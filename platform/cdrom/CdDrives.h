@@ -42,14 +42,29 @@ struct DiscTitles
 class CdDriveLayer
 {
 public:
-    enum class DriveType { Unknown, Removable, Fixed, Network, CdRom, RamDisk };
+    enum class DriveType
+    {
+        Unknown,
+        Removable,
+        Fixed,
+        Network,
+        CdRom,
+        RamDisk
+    };
     struct Drive
     {
         QString root;
         DriveType type = DriveType::Unknown;
     };
     // What a test for a file on a drive found.
-    enum class Probe { Found, NotFound, NotReady, DoorOpen, NoSuchDrive };
+    enum class Probe
+    {
+        Found,
+        NotFound,
+        NotReady,
+        DoorOpen,
+        NoSuchDrive
+    };
 
     virtual ~CdDriveLayer() = default;
     // The drives, in order.

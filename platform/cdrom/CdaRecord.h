@@ -11,7 +11,7 @@ namespace CdaRecord {
 
 struct Track
 {
-    int number = 0;         // the track's number on the disc
+    int number = 0;          // the track's number on the disc
     quint32 firstSector = 0; // logical sector of its start
     quint32 sectors = 0;     // its length in sectors
 };

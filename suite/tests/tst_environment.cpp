@@ -117,13 +117,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("show");
         QTest::addColumn<int>("topic");
         using S = HelpRequest::Show;
-        QTest::newRow("topic in pane") << " h\\TLHIm.chm " << "CWPANE" << 21034 << 0
-                                       << "h\\TLHIm.chm>CWPANE" << int(S::Topic) << 21034;
-        QTest::newRow("no pane, unchanged") << " a.chm " << "" << 5 << 2 << " a.chm " << int(S::Topic) << 5;
-        QTest::newRow("contents") << "a.chm" << "" << 0 << 1 << "a.chm" << int(S::Contents) << 0;
-        QTest::newRow("index") << "a.chm" << "" << 0 << 2 << "a.chm" << int(S::Index) << 0;
-        QTest::newRow("search") << "a.chm" << "" << 0 << 3 << "a.chm" << int(S::Search) << 0;
-        QTest::newRow("other is topic 0") << "a.chm" << "" << 0 << 9 << "a.chm" << int(S::Topic) << 0;
+        QTest::newRow("topic in pane")
+            << " h\\TLHIm.chm "
+            << "CWPANE" << 21034 << 0 << "h\\TLHIm.chm>CWPANE" << int(S::Topic) << 21034;
+        QTest::newRow("no pane, unchanged") << " a.chm "
+                                            << "" << 5 << 2 << " a.chm " << int(S::Topic) << 5;
+        QTest::newRow("contents") << "a.chm"
+                                  << "" << 0 << 1 << "a.chm" << int(S::Contents) << 0;
+        QTest::newRow("index") << "a.chm"
+                               << "" << 0 << 2 << "a.chm" << int(S::Index) << 0;
+        QTest::newRow("search") << "a.chm"
+                                << "" << 0 << 3 << "a.chm" << int(S::Search) << 0;
+        QTest::newRow("other is topic 0") << "a.chm"
+                                          << "" << 0 << 9 << "a.chm" << int(S::Topic) << 0;
     }
     void helpRequests()
     {
@@ -145,9 +151,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dfHlpF");
         QTest::addColumn<QString>("editorHelp");
-        QTest::newRow("windows path") << "C:\\Trayline\\TLHelp.chm" << "C:\\Trayline\\TLHIm.chm";
-        QTest::newRow("linux path") << "/opt/tl/TLHelp.chm" << "/opt/tl/TLHIm.chm";
-        QTest::newRow("no separator") << "TLHelp.chm" << "TLHIm.chm";
+        QTest::newRow("windows path") << "C:\\Trayline\\TLHelp.chm"
+                                      << "C:\\Trayline\\TLHIm.chm";
+        QTest::newRow("linux path") << "/opt/tl/TLHelp.chm"
+                                    << "/opt/tl/TLHIm.chm";
+        QTest::newRow("no separator") << "TLHelp.chm"
+                                      << "TLHIm.chm";
     }
     void helpFolder()
     {
@@ -261,9 +270,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.crdx");
         touch(path, "old content");
-        FileLayer::setFaultHook([&](const char *step, const QString &) {
-            return failingStep != QLatin1String(step);
-        });
+        FileLayer::setFaultHook(
+            [&](const char *step, const QString &) { return failingStep != QLatin1String(step); });
         const auto r = FileLayer::writeWholeFile(path, "new");
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
@@ -362,9 +370,12 @@ private Q_SLOTS:
         const QString existing = dir.filePath("a.crdx");
         touch(existing);
         QVERIFY(fileChoiceProblem(existing, CommonDialogs::OpenFlags, false).isEmpty());
-        QVERIFY(!fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::OpenFlags, false).isEmpty());
-        QVERIFY(fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
-        QVERIFY(!fileChoiceProblem(dir.filePath("no/b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
+        QVERIFY(
+            !fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::OpenFlags, false).isEmpty());
+        QVERIFY(
+            fileChoiceProblem(dir.filePath("b.crdx"), CommonDialogs::SaveFlags, true).isEmpty());
+        QVERIFY(!fileChoiceProblem(dir.filePath("no/b.crdx"), CommonDialogs::SaveFlags, true)
+                     .isEmpty());
         QVERIFY(!fileChoiceProblem(dir.path(), CommonDialogs::SaveFlags, true).isEmpty());
         QCOMPARE(CommonDialogs::SaveFlags, 2 + 4 + 8 + 2048 + 32768);
         QCOMPARE(CommonDialogs::OpenFlags, 4 + 8 + 2048 + 4096 + 32768);

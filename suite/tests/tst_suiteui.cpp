@@ -92,9 +92,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("added") << "bmp" << "Top1" << "Top1.bmp";
-        QTest::newRow("typed with it") << "bmp" << "Top2.bmp" << "Top2.bmp";
-        QTest::newRow("no suffix") << "" << "Top1" << "Top1";
+        QTest::newRow("added") << "bmp"
+                               << "Top1"
+                               << "Top1.bmp";
+        QTest::newRow("typed with it") << "bmp"
+                                       << "Top2.bmp"
+                                       << "Top2.bmp";
+        QTest::newRow("no suffix") << ""
+                                   << "Top1"
+                                   << "Top1";
     }
     void saveDialogAddsTheDefaultSuffix()
     {
@@ -136,11 +142,23 @@ private Q_SLOTS:
         // output nothing plays and nothing waits.
         QByteArray wav("RIFF");
         const quint32 samples = 2205, dataBytes = samples * 2;
-        auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
-        auto u16 = [&](quint16 v) { wav.append(char(v)); wav.append(char(v >> 8)); };
+        auto u32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                wav.append(char(v >> (8 * i)));
+        };
+        auto u16 = [&](quint16 v) {
+            wav.append(char(v));
+            wav.append(char(v >> 8));
+        };
         u32(36 + dataBytes);
         wav += "WAVEfmt ";
-        u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(22050);
+        u32(44100);
+        u16(2);
+        u16(16);
         wav += "data";
         u32(dataBytes);
         wav.append(QByteArray(int(dataBytes), '\0'));
@@ -172,9 +190,8 @@ private Q_SLOTS:
         HelpRequest r = CHelp::requestFor(0, "C:\\tl\\TLHIm.chm::/CWpops.txt", "", 0, 0);
         auto none = DesktopHelpViewer::commandFor(r, [](const QString &) { return QString(); });
         QVERIFY(none.first.isEmpty());
-        auto xchm = DesktopHelpViewer::commandFor(r, [](const QString &n) {
-            return n == "xchm" ? QString("/usr/bin/xchm") : QString();
-        });
+        auto xchm = DesktopHelpViewer::commandFor(
+            r, [](const QString &n) { return n == "xchm" ? QString("/usr/bin/xchm") : QString(); });
         QCOMPARE(xchm.first, QString("/usr/bin/xchm"));
         QCOMPARE(xchm.second, QStringList{"C:/tl/TLHIm.chm"});
     }

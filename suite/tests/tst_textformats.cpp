@@ -18,7 +18,8 @@ private Q_SLOTS:
         QCOMPARE(text.at(0x80), QChar(0x20AC));
         QCOMPARE(text.at(0xE9), QChar(0xE9));
         QCOMPARE(Cp1252::encode(text), all);
-        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80" "b?"));
+        QCOMPARE(Cp1252::encode(QString::fromUtf8("a€b\u4e2d")), QByteArray("a\x80"
+                                                                            "b?"));
         QVERIFY(!Cp1252::canEncode(QString::fromUtf8("\u4e2d")));
     }
 
@@ -73,11 +74,11 @@ private Q_SLOTS:
                                  << QStringList{"Arial", "#TRUE#", "12"};
         QTest::newRow("commas and blanks") << "  a , \"b,c\" ,d\r\n"
                                            << QStringList{"a", "b,c", "d"};
-        QTest::newRow("quoted spans lines") << "\"one\ntwo\r\nthree\"\r\nx"
-                                            << QStringList{"one\ntwo\r\nthree", "x"};
+        QTest::newRow("quoted spans lines")
+            << "\"one\ntwo\r\nthree\"\r\nx" << QStringList{"one\ntwo\r\nthree", "x"};
         QTest::newRow("after closing quote skipped") << "\"ab\"cd,e" << QStringList{"ab", "e"};
-        QTest::newRow("unterminated quote runs to end") << "\"abc\r\ndef"
-                                                        << QStringList{"abc\r\ndef"};
+        QTest::newRow("unterminated quote runs to end")
+            << "\"abc\r\ndef" << QStringList{"abc\r\ndef"};
         QTest::newRow("bare LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
         QTest::newRow("empty line is an empty field") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
         QTest::newRow("no trailing line end") << "\"x\"" << QStringList{"x"};
@@ -113,7 +114,8 @@ private Q_SLOTS:
         w.writeNumber(16777215);
         QVERIFY(w.writeString("two\nlines"));
         QVERIFY(!w.writeString("say \"hi\""));
-        QCOMPARE(w.text(), QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
+        QCOMPARE(w.text(),
+                 QString("\"Arial\"\r\n#TRUE#\r\n#FALSE#\r\n16777215\r\n\"two\nlines\"\r\n"));
         // What is written reads back.
         DelimitedReader r(w.text());
         QCOMPARE(r.readAll(),

@@ -23,9 +23,8 @@ DesktopHelpViewer::commandFor(const HelpRequest &request,
 
 void DesktopHelpViewer::showHelp(const HelpRequest &request)
 {
-    const auto [program, args] = commandFor(request, [](const QString &name) {
-        return QStandardPaths::findExecutable(name);
-    });
+    const auto [program, args] = commandFor(
+        request, [](const QString &name) { return QStandardPaths::findExecutable(name); });
     if (!program.isEmpty() && QProcess::startDetached(program, args))
         return;
     m_prompter.tell(QStringLiteral("No help viewer for compiled help files (kchmviewer or xchm) is "

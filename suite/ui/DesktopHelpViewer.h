@@ -14,8 +14,8 @@ public:
     void showHelp(const HelpRequest &request) override;
 
     // The viewer program and its arguments for a request; empty program when none is installed.
-    static std::pair<QString, QStringList> commandFor(const HelpRequest &request,
-                                                      const std::function<QString(const QString &)> &which);
+    static std::pair<QString, QStringList>
+    commandFor(const HelpRequest &request, const std::function<QString(const QString &)> &which);
 
 private:
     Prompter &m_prompter;

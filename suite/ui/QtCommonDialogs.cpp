@@ -61,7 +61,8 @@ bool QtCommonDialogs::printerSetup(QPrinter &printer, int flags)
 {
     QPrintDialog dialog(&printer, m_parent);
     if (flags & PrintSetup)
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintShowPageSize);
     const NormalPointer normal;
     return dialog.exec() == QDialog::Accepted;
 }

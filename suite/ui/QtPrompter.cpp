@@ -66,8 +66,8 @@ Prompter::Answer QtPrompter::show(const Message &message, const std::function<vo
     const auto buttons = buttonsOf(message.buttons);
     for (const auto &[standard, answer] : buttons)
         box.addButton(standard);
-    const auto def = buttons.at(std::min<std::size_t>(std::size_t(std::max(message.defaultButton, 0)),
-                                                      buttons.size() - 1));
+    const auto def = buttons.at(
+        std::min<std::size_t>(std::size_t(std::max(message.defaultButton, 0)), buttons.size() - 1));
     box.setDefaultButton(def.first);
     if (message.systemModal)
         box.setWindowModality(Qt::ApplicationModal);
@@ -104,8 +104,8 @@ std::optional<QString> QtPrompter::input(const Input &in)
 {
     bool ok = false;
     const NormalPointer normal;
-    const QString text =
-        QInputDialog::getText(m_parent, in.title, in.prompt, QLineEdit::Normal, in.defaultText, &ok);
+    const QString text = QInputDialog::getText(m_parent, in.title, in.prompt, QLineEdit::Normal,
+                                               in.defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -11,8 +11,14 @@
 using DiscImages::kSectorBytes;
 
 namespace {
-int minutes(const QByteArray &r) { return quint8(r[42]); }
-int seconds(const QByteArray &r) { return quint8(r[41]); }
+int minutes(const QByteArray &r)
+{
+    return quint8(r[42]);
+}
+int seconds(const QByteArray &r)
+{
+    return quint8(r[41]);
+}
 } // namespace
 
 class tst_CdioDrives : public QObject
@@ -36,8 +42,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         // 4:05, 12:00 and 0:30.
         const int t1 = 0, t2 = (4 * 60 + 5) * 75, t3 = t2 + 12 * 60 * 75;
-        const QString cue = DiscImages::makeImage(dir, "album", {{"AUDIO", t1}, {"AUDIO", t2}, {"AUDIO", t3}},
-                                      t3 + 30 * 75);
+        const QString cue = DiscImages::makeImage(
+            dir, "album", {{"AUDIO", t1}, {"AUDIO", t2}, {"AUDIO", t3}}, t3 + 30 * 75);
         QVERIFY(!cue.isEmpty());
         CdioDriveLayer layer({cue});
         const auto drives = layer.logicalDrives();
@@ -63,8 +69,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         // A data track first, then two audio tracks of 1:00.
-        const QString cue = DiscImages::makeImage(dir, "mixed", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 9000}},
-                                      13500);
+        const QString cue = DiscImages::makeImage(
+            dir, "mixed", {{"MODE1/2352", 0}, {"AUDIO", 4500}, {"AUDIO", 9000}}, 13500);
         CdioDriveLayer layer({cue});
         const auto files = layer.trackFiles(cue);
         QCOMPARE(files.size(), 2);

@@ -454,8 +454,12 @@ void BringoverCore::ConvertSelected(const ListSelection &selection)
         return;
     if (ProjectKind == ImporterKinds::ZippedProjects) {
         m_batchRunning = true;
+        m_view->batchStarted();
         m_zipped->convertSelectedArchives(*this, selection);
+        // The batch has ended before the window hears of it: a close asked for meanwhile
+        // happens now.
         m_batchRunning = false;
+        m_view->batchEnded();
         return;
     }
     m_batchRunning = true;

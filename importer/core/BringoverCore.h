@@ -79,7 +79,8 @@ struct ListSelection
     int selectedCount() const { return int(selected.size()); }
 };
 
-// Converting zipped projects (kind 2); the archive support fills it in.
+// Converting zipped projects (kind 2); the archive support fills it in. The core starts
+// and ends the batch around it (batchStarted, batchEnded).
 class ZippedProjectsSeam
 {
 public:

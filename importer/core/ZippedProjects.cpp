@@ -30,12 +30,9 @@ QString ZippedProjects::UnzipArchive(const QString &folder, const QString &archi
     };
     const ArchiveExtractor::Result r = m_extractor.extractFlat(archive, folder, onProgress);
     if (!r.ok) {
-        QString description = r.description;
-        if (!r.entry.isEmpty())
-            description += QStringLiteral(": ") + r.entry;
         return archive + lf + QStringLiteral("Encountered UNZIPPING file") + lf +
                QStringLiteral("ERROR: ") + QString::number(r.number) + QLatin1Char('(') +
-               QString::number(r.step) + QLatin1Char(')') + lf + description;
+               QString::number(r.step) + QLatin1Char(')') + lf + r.description;
     }
     if (progress) {
         progress->zipProgress(1, 1); // the full bar
@@ -53,7 +50,6 @@ void ZippedProjects::convertSelectedArchives(BringoverCore &core, const ListSele
         if (core.env().processEvents)
             core.env().processEvents();
     };
-    view.batchStarted();
     view.showZipProgress(true);
     if (!core.AutoSave)
         core.ClearListReport();
@@ -119,5 +115,4 @@ void ZippedProjects::convertSelectedArchives(BringoverCore &core, const ListSele
     events();
     core.ProjectKind = ImporterKinds::ZippedProjects;
     core.SetKind(ImporterKinds::ZippedProjects);
-    view.batchEnded();
 }

@@ -1,5 +1,7 @@
+#include "FakeArchiveExtractor.h"
 #include "ImporterStrings.h"
 #include "SuiteFakes.h"
+#include "ZippedProjects.h"
 #include "frmBringover.h"
 
 #include <QAction>
@@ -57,6 +59,8 @@ struct Fixture
         return settings.GetSuiteSetting(QStringLiteral("CColors"), QStringLiteral("dfHlpF"),
                                         dir.filePath("TLHelp.chm"));
     }};
+    FakeArchiveExtractor extractor;
+    ZippedProjects zipped{extractor};
     RecordingIntegrity integrity;
     int optionsShown = 0;
     frmBringover window{core, {help, helpFile, integrity, [this] { ++optionsShown; }}};
@@ -71,17 +75,30 @@ struct Fixture
     // A case project in Import with its three pictures.
     void project(const QString &name)
     {
+        for (const auto &file : projectFiles(name))
+            touch("Import/" + file.first, file.second);
+    }
+    static QList<QPair<QString, QByteArray>> projectFiles(const QString &name)
+    {
         const QString base = QFileInfo(name).completeBaseName();
-        touch("Import/" + name, QByteArray("[CDL_FILE]\r\ncrums1=Title\r\ncrums18=C:\\Their\\") +
-                                    base.toLatin1() + "_T.tlp\r\ncrums19=C:\\Their\\" +
-                                    base.toLatin1() + "_B.tlp\r\ncrums20=C:\\Their\\" +
-                                    base.toLatin1() + "_E.tlp\r\n");
+        QList<QPair<QString, QByteArray>> files{
+            {name, QByteArray("[CDL_FILE]\r\ncrums1=Title\r\ncrums18=C:\\Their\\") +
+                       base.toLatin1() + "_T.tlp\r\ncrums19=C:\\Their\\" + base.toLatin1() +
+                       "_B.tlp\r\ncrums20=C:\\Their\\" + base.toLatin1() + "_E.tlp\r\n"}};
         for (const char *s : {"_T", "_B", "_E"})
-            touch("Import/" + base + QLatin1String(s) + ".tlp");
+            files.append({base + QLatin1String(s) + ".tlp", "picture"});
+        return files;
+    }
+    // An archive in Import that brings the case project name (through the fake extractor).
+    void zippedProject(const QString &archive, const QString &name)
+    {
+        touch("Import/" + archive, "archive");
+        extractor.contents[dir.filePath("Import/" + archive)] = projectFiles(name);
     }
     bool exists(const QString &relative) { return QFileInfo::exists(dir.filePath(relative)); }
     void start()
     {
+        core.setZippedSeam(&zipped);
         QVERIFY(window.startUp(false));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -470,29 +487,49 @@ private Q_SLOTS:
         QCOMPARE(f.entries(f.window.File1), QStringList());
     }
 
+    void closingDuringABatchWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("zippedKind");
+        QTest::newRow("case projects") << false;
+        QTest::newRow("zipped projects") << true;
+    }
     void closingDuringABatchWaitsForIt()
     {
+        QFETCH(bool, zippedKind);
         Fixture f;
-        f.project("a.CDL");
-        f.project("b.CDL");
+        if (zippedKind) {
+            f.zippedProject("a.CTZ", "a.CDL");
+            f.zippedProject("b.CTZ", "b.CDL");
+        } else {
+            f.project("a.CDL");
+            f.project("b.CDL");
+        }
         f.settings.SaveSuiteSetting("CColors", "autoIP", "True");
         f.start();
+        if (zippedKind) {
+            f.window.mnuCasOrTmp[3]->trigger(); // "Zipped Projects"
+            QCOMPARE(f.entries(f.window.File1), (QStringList{"a.CTZ", "b.CTZ"}));
+        }
         QSignalSpy closed(&f.window, &frmBringover::closed);
-        bool asked = false, closedDuring = false;
+        bool asked = false, closedDuring = false, zipBarSeen = false;
         f.duringEvents = [&] {
             if (!asked) {
                 asked = true;
                 f.window.close();
             }
             closedDuring = closedDuring || !closed.isEmpty() || !f.window.isVisible();
+            zipBarSeen = zipBarSeen || f.window.ZProgBar->isVisible();
         };
         f.window.File1->selectAll();
         Fixture::click(f.window.cmdConvertSingleAll[0], Qt::LeftButton);
         QVERIFY(asked);
         QVERIFY(!closedDuring);
+        QCOMPARE(zipBarSeen, zippedKind);
+        QVERIFY(!f.window.ZProgBar->isVisible());
         // Both projects of the batch were converted before the window closed.
         QVERIFY(f.exists("CaseProjects/a.CDL"));
         QVERIFY(f.exists("CaseProjects/b.CDL"));
+        QCOMPARE(f.extractor.calls.size(), zippedKind ? 2 : 0);
         QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!f.window.isVisible());
         QCOMPARE(f.player.names().last(), QStringLiteral("closesec.wav"));

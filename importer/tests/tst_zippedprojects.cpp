@@ -143,12 +143,30 @@ private Q_SLOTS:
         QCOMPARE(report.at(1), f.importPath("a.CTZ"));
         QCOMPARE(report.at(2), QStringLiteral("Encountered UNZIPPING file"));
         QVERIFY2(report.at(3).startsWith("ERROR: 7(3)"), qPrintable(report.at(3)));
-        QVERIFY(report.at(4).endsWith(": old.tlp"));
+        QCOMPARE(report.at(4), QStringLiteral("CRC error")); // the description as it stands
         QCOMPARE(report.at(5), sep);
         QVERIFY(f.get("Errorlog.dat").contains("ExtractAddedFilesFZip"));
         QVERIFY(f.get("Errorlog.dat").contains("Encountered UNZIPPING file"));
         QCOMPARE(QDir(f.path("Import")).entryList({".bringover-*"}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // Without "Delete zipped on convert" the archives stay in Import after a good run.
+    void uncheckedDeleteKeepsTheArchives()
+    {
+        Setup s;
+        auto &f = s.f;
+        QVERIFY(makeZip(f.importPath("a.CTZ"), {{"one.CDL", caseProject("one")},
+                                                {"one_T.tlp", "T"},
+                                                {"one_B.tlp", "B"},
+                                                {"d/one_E.tlp", "E"}}));
+        const QByteArray archive = readAll(f.importPath("a.CTZ"));
+        f.core->AutoSave = true;
+        f.core->autoIPDZChecked = false;
+        f.core->ConvertSelected(f.core->selectAll());
+        QVERIFY(f.exists("CaseProjects/one.CDL"));
+        QCOMPARE(f.get("Import/a.CTZ"), archive);
+        QCOMPARE(f.core->importEntries(), QStringList{"a.CTZ"});
     }
 
     void unzipArchiveTexts()

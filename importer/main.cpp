@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     IntegrityChecker integrity(&help);
     frmBringover *owner = nullptr;
     frmBringover window(core, {help, helpFile, integrity, [&] {
-                                   frmIntegopt options(settings, helpFile, help, owner);
+                                   frmIntegopt options(settings, helpFile, help, sounds, owner);
                                    options.exec();
                                }});
     owner = &window;

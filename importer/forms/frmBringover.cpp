@@ -482,6 +482,9 @@ void frmBringover::kindChosen(int kind)
     Label3->setAccessibleName(heading);
     File2->setAccessibleName(heading);
     Label4->move(Label4->x(), px(kLabel4TopCases));
+    // As after any menu choice: the help text of the kind (the integrity check and the
+    // shelled runs choose their kinds this way too).
+    refreshLabel2AfterMenu();
 }
 
 void frmBringover::refreshLists()
@@ -761,6 +764,8 @@ void frmBringover::integrityCheckRunning(bool running)
         m_checking = true;
         m_savedLabel2 = Label2->text();
         m_savedLabel4 = Label4->text();
+        m_savedLabel2Font = Label2->font();
+        m_savedLabel4Font = Label4->font();
         cmdConvertSingleAll[0]->setEnabled(false);
         File1->setEnabled(false);
         return;
@@ -769,7 +774,9 @@ void frmBringover::integrityCheckRunning(bool running)
         return;
     m_checking = false;
     setLabel2(m_savedLabel2);
+    Label2->setFont(m_savedLabel2Font);
     Label4->setText(m_savedLabel4);
+    Label4->setFont(m_savedLabel4Font);
     Label4->setAccessibleName(m_savedLabel4);
     cmdConvertSingleAll[0]->setEnabled(true);
     File1->setEnabled(true);
@@ -805,6 +812,12 @@ void frmBringover::changeEvent(QEvent *event)
 
 void frmBringover::closeEvent(QCloseEvent *event)
 {
+    if (m_checking) {
+        // The integrity check cannot be interrupted: the close is refused, not kept for
+        // later.
+        event->ignore();
+        return;
+    }
     if (busy()) {
         // The batch ends first; the window closes right after it.
         m_closeAfterBatch = true;

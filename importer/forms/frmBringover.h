@@ -5,6 +5,7 @@
 #include "ShelledRun.h"
 #include "Twips.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QWidget>
@@ -224,6 +225,7 @@ private:
     bool m_checking = false; // the integrity check runs
     int m_checkDepth = 0;    // integrityCheckRunning(true) calls not yet ended
     QString m_savedLabel2, m_savedLabel4;
+    QFont m_savedLabel2Font, m_savedLabel4Font;
     bool m_closeAfterBatch = false;
     bool m_pointerSet = false;
     int m_icon = 1;

@@ -1,6 +1,7 @@
 #include "frmIntegopt.h"
 
 #include "CHelp.h"
+#include "EventSounds.h"
 #include "ImporterStrings.h"
 
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 template <typename W> W *named(W *widget, const char *name, const QString &accessible)
@@ -25,10 +27,10 @@ QString frmIntegopt::caption()
 }
 
 frmIntegopt::frmIntegopt(SuiteSettings &settings, Bringover::ImporterHelp &helpFile,
-                         HelpViewer &help, QWidget *owner)
+                         HelpViewer &help, EventSounds &sounds, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_settings(settings), m_helpFile(helpFile), m_help(help)
+      m_settings(settings), m_helpFile(helpFile), m_help(help), m_sounds(sounds)
 {
     setObjectName(QStringLiteral("frmIntegopt"));
     setFixedSize(WidthPx, HeightPx);
@@ -143,4 +145,20 @@ void frmIntegopt::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyReleaseEvent(event);
+}
+
+void frmIntegopt::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible())
+        return;
+    if (windowState() & Qt::WindowMinimized) {
+        m_sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The window keeps its size: a maximise sounds and is undone.
+        m_sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+    } else {
+        m_sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
+    }
 }

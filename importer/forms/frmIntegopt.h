@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+class EventSounds;
 class HelpViewer;
 
 // "Integrity check options": what happens with pictures left over after a check (dorp)
 // and three check boxes (dorpro, dorprA, shllprA). Reads the settings when it opens and
-// writes them whenever it closes (OK, Escape or its close box).
+// writes them whenever it closes (OK, Escape or its close box). Minimising, restoring and
+// maximising it sound as in the main window.
 class frmIntegopt : public QDialog
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     static constexpr int WidthPx = Twips::px(4905), HeightPx = Twips::px(4785);
 
     frmIntegopt(SuiteSettings &settings, Bringover::ImporterHelp &helpFile, HelpViewer &help,
-                QWidget *owner = nullptr);
+                EventSounds &sounds, QWidget *owner = nullptr);
 
     static QString caption();
     // What the controls show now.
@@ -40,6 +42,7 @@ public Q_SLOTS:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -48,5 +51,6 @@ private:
     SuiteSettings &m_settings;
     Bringover::ImporterHelp &m_helpFile;
     HelpViewer &m_help;
+    EventSounds &m_sounds;
     bool m_saved = false;
 };

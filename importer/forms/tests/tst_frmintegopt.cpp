@@ -1,5 +1,6 @@
 // The integrity check options window, driven as a user does, and the main window's lock
 // while the integrity check runs.
+#include "ImporterStrings.h"
 #include "IntegrityChecker.h"
 #include "SuiteFakes.h"
 #include "frmBringover.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +35,9 @@ class tst_frmIntegopt : public QObject
         SuiteSettings settings{dir.filePath("Trayline.ini")};
         RecordingHelpViewer help;
         ImporterHelp helpFile{[] { return QStringLiteral("/opt/help/TLHelp.chm"); }};
+        RecordingSoundPlayer player;
+        EventSounds sounds{settings, QStringLiteral("IPTevtsnds"), InstallFolder(dir.path()),
+                           player};
     };
 
 private Q_SLOTS:
@@ -73,7 +78,7 @@ private Q_SLOTS:
             for (int i = 0; i < 4; ++i)
                 if (!stored[i].isNull())
                     o.settings.SaveSuiteSetting("CColors", keys[i], stored[i]);
-            frmIntegopt w(o.settings, o.helpFile, o.help);
+            frmIntegopt w(o.settings, o.helpFile, o.help, o.sounds);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(w.optETO[option]->isChecked());
@@ -95,7 +100,7 @@ private Q_SLOTS:
     void shapeCaptionAndChoices()
     {
         Options o;
-        frmIntegopt w(o.settings, o.helpFile, o.help);
+        frmIntegopt w(o.settings, o.helpFile, o.help, o.sounds);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(),
@@ -129,8 +134,27 @@ private Q_SLOTS:
         QCOMPARE(o.helpFile.f1File(), QStringLiteral("/opt/help/TLHIPt.chm::/import.htm"));
     }
 
-    // While the check runs the list, the Convert button and the window's close stay
-    // locked, between its two batches too; afterwards the labels show what they showed.
+    // Minimising, restoring and maximising sound as in the main window; a maximise is
+    // undone at once.
+    void windowStateSounds()
+    {
+        Options o;
+        frmIntegopt w(o.settings, o.helpFile, o.help, o.sounds);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showMinimized();
+        w.showNormal();
+        QCOMPARE(o.player.names(), (QStringList{"minwin.wav", "resup.wav"}));
+        w.showMaximized();
+        QTRY_VERIFY(!(w.windowState() & Qt::WindowMaximized));
+        QCOMPARE(o.player.names().mid(2, 1), QStringList{"resup.wav"});
+        QCOMPARE(w.size(), QSize(327, 319));
+    }
+
+    // While the check runs the list and the Convert button stay locked, between its two
+    // batches too, and a close is refused (the window stays open afterwards). Each batch
+    // shows Label2 as its kind's menu choice leaves it, the template batch the check's
+    // text again; afterwards both labels show what they showed, in their fonts.
     void mainWindowLockedDuringTheCheck()
     {
         QTemporaryDir dir;
@@ -160,13 +184,21 @@ private Q_SLOTS:
         f.write("[CDL_FILE]\r\ncrums18=a_T.tlp\r\n");
         f.close();
         const QString label4 = window.Label4->text();
+        const QFont label2Font = window.Label2->font(), label4Font = window.Label4->font();
+        QVERIFY(!label2Font.bold());
         QSignalSpy closed(&window, &frmBringover::closed);
         int checks = 0;
         bool everUnlocked = false, closeAsked = false;
+        QSet<QString> caseBatchLabel2, templateBatchLabel2;
         during = [&] {
             ++checks;
             everUnlocked = everUnlocked || window.File1->isEnabled() ||
-                           window.cmdConvertSingleAll[0]->isEnabled() || !closed.isEmpty();
+                           window.cmdConvertSingleAll[0]->isEnabled() || !closed.isEmpty() ||
+                           !window.isVisible();
+            if (core.batchRunning())
+                (core.ProjectKind == ImporterKinds::CaseProjects ? caseBatchLabel2
+                                                                 : templateBatchLabel2)
+                    .insert(window.Label2->text());
             if (!closeAsked) {
                 closeAsked = true;
                 window.close();
@@ -176,16 +208,26 @@ private Q_SLOTS:
         window.mnuCasOrTmp[14]->trigger();
         during = {};
         QVERIFY(checks > 2);
+        QVERIFY(closeAsked);
         QVERIFY(!everUnlocked);
         QCOMPARE(prompter.asked.first().title, QStringLiteral("Run integrity checker?"));
+        QCOMPARE(caseBatchLabel2, QSet<QString>{ImporterStrings::text(136).value_or(QString())});
+        QCOMPARE(templateBatchLabel2, QSet<QString>{IntegrityChecker::preparingText()});
         // Label4 as before; Label2 as before or, after the menu, the help of the kind the
         // check ended in.
         QCOMPARE(window.Label4->text(), label4);
         QVERIFY(!window.Label2->text().contains(IntegrityChecker::preparingText()));
+        QCOMPARE(window.Label2->font(), label2Font);
+        QCOMPARE(window.Label4->font(), label4Font);
         QVERIFY(window.File1->isEnabled());
         QVERIFY(window.cmdConvertSingleAll[0]->isEnabled());
         QVERIFY(window.cmdConvertSingleAll[0]->isVisibleTo(&window));
-        QTRY_COMPARE(closed.size(), 1); // the close asked for during the check, after it
+        // The close asked for during the check was refused, not kept for later.
+        QTest::qWait(50);
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(window.isVisible());
+        window.close();
+        QCOMPARE(closed.size(), 1);
     }
 };
 

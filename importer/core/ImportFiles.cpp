@@ -108,8 +108,6 @@ bool entryExists(const QString &path)
 // never replaces; the copy is compared with the source before it is put in place.
 Result copyChecked(const QString &from, const QString &to)
 {
-    if (!allowed("copy", to))
-        return failure(SuiteErrors::PathFileAccess);
     if (entryExists(to))
         return failure(SuiteErrors::PathFileAccess);
     int err = 0;
@@ -165,6 +163,11 @@ Result copyChecked(const QString &from, const QString &to)
     }
     ::close(in);
     ::close(out);
+    // The hook's "copy" step fails a copy that is complete but not yet in place.
+    if (!allowed("copy", to)) {
+        ::unlink(tmpl.constData());
+        return failure(SuiteErrors::PathFileAccess);
+    }
     // link() fails when the name is taken: nothing is ever replaced.
     if (::link(tmpl.constData(), native(to).constData()) != 0) {
         const int e = errno;
@@ -264,8 +267,11 @@ Result moveNoReplace(const QString &from, const QString &to)
     if (::lstat(native(from).constData(), &st) != 0)
         return failureErrno(errno);
     if (S_ISREG(st.st_mode)) {
-        // A hard link to the new name never replaces; then the old name goes.
-        if (::link(native(from).constData(), native(to).constData()) == 0) {
+        // A hard link to the new name never replaces; then the old name goes. Across file
+        // systems (or where the hook says so) the file is copied instead.
+        if (!allowed("link", from)) {
+            errno = EXDEV;
+        } else if (::link(native(from).constData(), native(to).constData()) == 0) {
             if (::unlink(native(from).constData()) != 0) {
                 const int e = errno;
                 ::unlink(native(to).constData());

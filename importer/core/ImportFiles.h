@@ -59,7 +59,9 @@ QStringList regularFilesIn(const QString &folder, const QStringList &patterns);
 QStringList filesAndLinksIn(const QString &folder);
 
 // Test hook: called before each step ("read", "write", "copy", "move", "remove") with
-// the path it works on; returning false makes the step fail. Reset with an empty function.
+// the path it works on; returning false makes the step fail ("copy" fails once the copy
+// is written, before it is put in place). Returning false for "link" (a move's rename)
+// makes the move copy instead, as across file systems. Reset with an empty function.
 using FaultHook = std::function<bool(const char *step, const QString &path)>;
 void setFaultHook(FaultHook hook);
 

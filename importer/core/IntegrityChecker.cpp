@@ -83,15 +83,9 @@ void IntegrityChecker::moveDestinationToImport(BringoverCore &core)
         if (!isPlainFile(source))
             continue; // only regular files move; a link stays where it is
         // A rename, or a checked copy before the source goes; never over an entry in
-        // Import. A failed move leaves the file in its folder.
-        const ImportFiles::Result r =
-            ImportFiles::moveNoReplace(source, import + QLatin1Char('/') + name);
-        if (!r.ok)
-            core.WritErrLogToFile(QStringLiteral("RunIntegrityCheck"),
-                                  QStringLiteral("ERROR: ") + QString::number(r.error.number) +
-                                      QLatin1Char('\n') + r.error.description + QLatin1Char('\n') +
-                                      source,
-                                  QStringLiteral("Bringover"));
+        // Import. A failed move leaves the file in its folder, and the check goes on
+        // without a word: the list report tells what became of each project.
+        ImportFiles::moveNoReplace(source, import + QLatin1Char('/') + name);
     }
 }
 

@@ -207,7 +207,56 @@ private Q_SLOTS:
         // aaa's pictures went through Import and, without their project, stayed there.
         QCOMPARE(s.files("Import"), (QStringList{"aaa_B.tlp", "aaa_E.tlp", "aaa_T.tlp"}));
         QCOMPARE(s.leftOvers.shown, 1);
-        QVERIFY(s.f.get("Errorlog.dat").contains("RunIntegrityCheck"));
+        // The check ignores the failure: no error log entry of its own.
+        QVERIFY(!s.f.get("Errorlog.dat").contains("RunIntegrityCheck"));
+    }
+
+    // Every move copies (as across file systems) and one project's copy, or the removal of
+    // its source after the copy, fails: the project stays in its folder with its bytes,
+    // nothing of it is in Import, no temporary is left, and the other project goes round.
+    void failedCopyKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("failingPath"); // relative to the installation folder
+        QTest::newRow("copy fails") << "copy"
+                                    << "Import/aaa.CDL";
+        QTest::newRow("removing the source fails") << "remove"
+                                                   << "CaseProjects/aaa.CDL";
+    }
+    void failedCopyKeepsTheFile()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, failingPath);
+        Setup s;
+        s.caseProject("aaa");
+        s.caseProject("bbb");
+        const QByteArray aaa = s.f.get("CaseProjects/aaa.CDL");
+        const QString failing = s.f.path(failingPath);
+        int copies = 0, failed = 0;
+        ImportFiles::setFaultHook([&](const char *name, const QString &path) {
+            const QLatin1String n(name);
+            if (n == QLatin1String("link"))
+                return false; // no rename: every move copies
+            if (n == QLatin1String("copy"))
+                ++copies;
+            if (n == step && path == failing) {
+                ++failed;
+                return false;
+            }
+            return true;
+        });
+        s.checker.RunIntegrityCheck(*s.core, true);
+        ImportFiles::setFaultHook({});
+        QCOMPARE(failed, 1);
+        QVERIFY(copies >= 8); // both projects' files, out of CaseProjects and back
+        QCOMPARE(s.f.get("CaseProjects/aaa.CDL"), aaa);
+        QVERIFY(!s.f.exists("Import/aaa.CDL"));
+        QCOMPARE(s.files("Import"), (QStringList{"aaa_B.tlp", "aaa_E.tlp", "aaa_T.tlp"}));
+        QCOMPARE(s.files("CaseProjects"),
+                 (QStringList{"aaa.CDL", "bbb.CDL", "bbb_B.tlp", "bbb_E.tlp", "bbb_T.tlp"}));
+        QVERIFY(s.f.get("CaseProjects/bbb.CDL").contains("/CaseProjects/bbb_T.tlp"));
+        QCOMPARE(s.leftOvers.shown, 1);
+        QVERIFY(!s.f.get("Errorlog.dat").contains("RunIntegrityCheck"));
     }
 };
 

@@ -327,6 +327,38 @@ private Q_SLOTS:
         QVERIFY(!f.exists("Import/a.tlp"));
     }
 
+    // A left-over that is a link to a picture is restored by a checked copy and the link's
+    // removal. A failed copy, or a failed removal after a good copy, keeps the link and
+    // leaves nothing in CaseProjects; the picture linked to is never touched.
+    void restoreByCopy()
+    {
+        LeftOvers f;
+        const QByteArray bytes = encoded(smallPicture());
+        QDir().mkpath(f.path("Elsewhere"));
+        QDir().mkpath(f.path("CaseProjects"));
+        f.put("Elsewhere/real.bmp", bytes);
+        QVERIFY(QFile::link(f.path("Elsewhere/real.bmp"), f.path("Import/l.tlp")));
+        QVERIFY(QFileInfo(f.path("Import/l.tlp")).isFile());
+        const auto before = FolderSnapshot::of(f.root);
+        for (const char *failing : {"copy", "remove"}) {
+            int failed = 0;
+            ImportFiles::setFaultHook([failing, &failed](const char *step, const QString &) {
+                failed += qstrcmp(step, failing) == 0;
+                return qstrcmp(step, failing) != 0;
+            });
+            QCOMPARE(f.leftOvers.restoreOne("l.tlp"), LeftOversCore::Restore::Failed);
+            ImportFiles::setFaultHook({});
+            QCOMPARE(failed, 1);
+            QVERIFY2(FolderSnapshot::of(f.root).entries == before.entries, failing);
+        }
+        QCOMPARE(f.beeps, 2);
+        QCOMPARE(f.leftOvers.restoreOne("l.tlp"), LeftOversCore::Restore::Moved);
+        QVERIFY(!f.exists("Import/l.tlp"));
+        QVERIFY(!QFileInfo(f.path("CaseProjects/l.tlp")).isSymLink());
+        QCOMPARE(f.get("CaseProjects/l.tlp"), bytes);
+        QCOMPARE(f.get("Elsewhere/real.bmp"), bytes);
+    }
+
     // Save to pictures: the dialog as given; a cancel, a failed write, a save over the
     // left-over itself, a file that is no picture and a failed delete each keep the
     // left-over; a good save writes the picture as a bitmap and then deletes it.

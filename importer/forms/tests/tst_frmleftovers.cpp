@@ -245,6 +245,15 @@ private Q_SLOTS:
         press(w.cmdWTD[2]);
         QVERIFY(f.exists("Pictures/d.bmp"));
         QVERIFY(!f.exists("Import/d.tlptmp"));
+        // The list is refreshed and the preview kept; with nothing selected, the picture
+        // still shown cannot be saved or deleted again.
+        QVERIFY(!w.picLO->pixmap().isNull());
+        QVERIFY(w.File1->selectedItems().isEmpty());
+        const auto dialogsBefore = f.dialogs.calls.size();
+        press(w.cmdWTD[2]);
+        press(w.cmdWTD[3]);
+        QCOMPARE(f.dialogs.calls.size(), dialogsBefore);
+        QCOMPARE(f.listed(w), (QStringList{"b.tlp", "c.tlp"}));
 
         press(w.cmdWTD[1], Qt::RightButton); // restore all
         QVERIFY(f.exists("CaseProjects/b.tlp"));

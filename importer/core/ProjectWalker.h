@@ -12,10 +12,12 @@
 // order of their names, depth first.
 //
 // The walk is made for trees it cannot trust:
-//  - it keeps its own list of folders to visit (no recursion, so no depth limit);
+//  - it keeps its own list of folders to visit (no recursion, so no depth limit), and opens
+//    each folder from its parent's descriptor, so a path longer than PATH_MAX is walked too;
 //  - links are never followed, to folders or to files;
 //  - it stays on the file system of the root: a file system mounted inside is a drive of
-//    its own;
+//    its own, and a folder is looked at (without setting off an automount) before it is
+//    entered, so a mount point inside is never opened;
 //  - a folder already visited (a bind mount, a second root on the same file system) is not
 //    walked again;
 //  - folders whose names begin with "." are not entered;

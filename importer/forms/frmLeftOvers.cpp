@@ -300,8 +300,9 @@ void frmLeftOvers::cmdWTD_Click(int index)
             QApplication::beep();
             break;
         }
-        if (m_rules.SaveToPictures(name) == LeftOversCore::Save::Saved)
-            clearPreview();
+        // The preview stays as it is; the refreshed list has nothing selected, so the
+        // picture still shown cannot be acted on.
+        m_rules.SaveToPictures(name);
         RefreshLeftOvers();
         break;
     case 3:
@@ -309,8 +310,7 @@ void frmLeftOvers::cmdWTD_Click(int index)
             QApplication::beep();
             break;
         }
-        if (m_rules.deleteFile(name))
-            clearPreview();
+        m_rules.deleteFile(name);
         RefreshLeftOvers();
         break;
     case 4:

@@ -20,6 +20,8 @@ private slots:
     void switchesThatDoNothing();
     void cleanUpAfterShelledRun();
     void integrityCheck();
+    void integrityCheckLeavesPictures_data();
+    void integrityCheckLeavesPictures();
     void secondInstanceEndsSilently();
 
 private:
@@ -159,6 +161,38 @@ void tst_BringoverProgram::integrityCheck()
     QCOMPARE(entries("CaseProjects"), cases);
     QCOMPARE(entries("Templates"), templates);
     QCOMPARE(entries("Import"), QStringList{"keep.txt"});
+}
+
+void tst_BringoverProgram::integrityCheckLeavesPictures_data()
+{
+    QTest::addColumn<QString>("dorp");
+    QTest::newRow("0 restores") << "0";
+    QTest::newRow("1 deletes") << "1";
+}
+
+// Pictures that no project names are left over in Import by "/pt"; the left-over window
+// restores or deletes them as dorp says, without showing itself, and the run ends.
+void tst_BringoverProgram::integrityCheckLeavesPictures()
+{
+    QFETCH(QString, dorp);
+    project("one.CDL", "CDL_FILE", ".tlp");
+    project("tpl.QMX", "TRAYLINE_TEMPLATE_FILE", ".tlptmp");
+    QCOMPARE(run({"/pa"}), 0);
+    QCOMPARE(run({"/ta"}), 0);
+    QStringList cases = entries("CaseProjects"), templates = entries("Templates");
+    put("CaseProjects/orphan.tlp", "picture");
+    put("Templates/stray.tlptmp", "picture");
+    SuiteSettings(m_config + "/Trayline/Trayline.ini").SaveSuiteSetting("CColors", "dorp", dorp);
+    QCOMPARE(run({"/pt"}), 0);
+    if (dorp == "0") {
+        cases << "orphan.tlp";
+        templates << "stray.tlptmp";
+        cases.sort();
+        templates.sort();
+    }
+    QVERIFY(entries("Import").isEmpty());
+    QCOMPARE(entries("CaseProjects"), cases);
+    QCOMPARE(entries("Templates"), templates);
 }
 
 void tst_BringoverProgram::cleanUpAfterShelledRun()

@@ -10,9 +10,15 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <climits>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +170,52 @@ private Q_SLOTS:
         QCOMPARE(some.size(), 2);
     }
 
+    // A chain of folders whose full path is longer than PATH_MAX is walked to its end, and
+    // back up through more folders than the walker keeps open: each level has a second
+    // folder "z" with a project file, taken after the deeper chain.
+    void walkerBeyondPathMax()
+    {
+        QTemporaryDir dir;
+        constexpr int levels = 40;
+        const QByteArray name(120, 'd');
+        std::vector<int> fds{
+            ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        const auto cleanUp = qScopeGuard([&] {
+            // Bottom up, by descriptors: the paths are too long to remove by name.
+            for (size_t i = fds.size(); i-- > 0;) {
+                ::unlinkat(fds[i], "deep.CDL", 0);
+                ::unlinkat(fds[i], "z/p.CDL", 0);
+                ::unlinkat(fds[i], "z", AT_REMOVEDIR);
+                ::unlinkat(fds[i], name.constData(), AT_REMOVEDIR);
+                ::close(fds[i]);
+            }
+        });
+        const auto create = [](int at, const char *file) {
+            const int fd = ::openat(at, file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            return fd >= 0 && ::close(fd) == 0;
+        };
+        QString path = dir.path();
+        QStringList expected;
+        for (int i = 0; i < levels; ++i) {
+            QVERIFY(fds.back() >= 0);
+            QCOMPARE(::mkdirat(fds.back(), name.constData(), 0755), 0);
+            QCOMPARE(::mkdirat(fds.back(), "z", 0755), 0);
+            QVERIFY(create(fds.back(), "z/p.CDL"));
+            expected.prepend(path + "/z/p.CDL");
+            fds.push_back(
+                ::openat(fds.back(), name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            path += '/' + QLatin1String(name);
+        }
+        QVERIFY(create(fds.back(), "deep.CDL"));
+        expected.prepend(path + "/deep.CDL");
+        QVERIFY(QFile::encodeName(path).size() > PATH_MAX);
+
+        QStringList found;
+        ProjectWalker walker({{}, {}, [&](const QString &p) { found << p; }});
+        QVERIFY(walker.walk(dir.path()));
+        QCOMPARE(found, expected);
+    }
+
     // A file system mounted inside the walked one is not entered: /dev holds /dev/shm and
     // /dev/pts, each a file system of its own.
     void walkerStaysOnItsFileSystem()
@@ -273,6 +325,38 @@ private Q_SLOTS:
         ImportFiles::setFaultHook({});
         QVERIFY(f.leftOvers.deleteFile("a.tlp"));
         QVERIFY(!f.exists("Import/a.tlp"));
+    }
+
+    // A left-over that is a link to a picture is restored by a checked copy and the link's
+    // removal. A failed copy, or a failed removal after a good copy, keeps the link and
+    // leaves nothing in CaseProjects; the picture linked to is never touched.
+    void restoreByCopy()
+    {
+        LeftOvers f;
+        const QByteArray bytes = encoded(smallPicture());
+        QDir().mkpath(f.path("Elsewhere"));
+        QDir().mkpath(f.path("CaseProjects"));
+        f.put("Elsewhere/real.bmp", bytes);
+        QVERIFY(QFile::link(f.path("Elsewhere/real.bmp"), f.path("Import/l.tlp")));
+        QVERIFY(QFileInfo(f.path("Import/l.tlp")).isFile());
+        const auto before = FolderSnapshot::of(f.root);
+        for (const char *failing : {"copy", "remove"}) {
+            int failed = 0;
+            ImportFiles::setFaultHook([failing, &failed](const char *step, const QString &) {
+                failed += qstrcmp(step, failing) == 0;
+                return qstrcmp(step, failing) != 0;
+            });
+            QCOMPARE(f.leftOvers.restoreOne("l.tlp"), LeftOversCore::Restore::Failed);
+            ImportFiles::setFaultHook({});
+            QCOMPARE(failed, 1);
+            QVERIFY2(FolderSnapshot::of(f.root).entries == before.entries, failing);
+        }
+        QCOMPARE(f.beeps, 2);
+        QCOMPARE(f.leftOvers.restoreOne("l.tlp"), LeftOversCore::Restore::Moved);
+        QVERIFY(!f.exists("Import/l.tlp"));
+        QVERIFY(!QFileInfo(f.path("CaseProjects/l.tlp")).isSymLink());
+        QCOMPARE(f.get("CaseProjects/l.tlp"), bytes);
+        QCOMPARE(f.get("Elsewhere/real.bmp"), bytes);
     }
 
     // Save to pictures: the dialog as given; a cancel, a failed write, a save over the

@@ -128,6 +128,9 @@ bool LinuxDriveList::removable(const QString &device) const
     return false;
 }
 
+// The mount table is read rather than asked of QStorageInfo::mountedVolumes(), which asks
+// every mounted file system for its size: a stalled network mount would hang the listing,
+// and a file system reporting no size would be left out.
 QList<Drive> LinuxDriveList::drives() const
 {
     QFile f(m_mountTable);

@@ -1,6 +1,7 @@
 // The left-over pictures window offscreen, driven with real presses and keys.
 #include "FakeDriveList.h"
 #include "ImporterStrings.h"
+#include "IntegrityChecker.h"
 #include "SuiteFakes.h"
 #include "frmLeftOvers.h"
 
@@ -245,6 +246,15 @@ private Q_SLOTS:
         press(w.cmdWTD[2]);
         QVERIFY(f.exists("Pictures/d.bmp"));
         QVERIFY(!f.exists("Import/d.tlptmp"));
+        // The list is refreshed and the preview kept; with nothing selected, the picture
+        // still shown cannot be saved or deleted again.
+        QVERIFY(!w.picLO->pixmap().isNull());
+        QVERIFY(w.File1->selectedItems().isEmpty());
+        const auto dialogsBefore = f.dialogs.calls.size();
+        press(w.cmdWTD[2]);
+        press(w.cmdWTD[3]);
+        QCOMPARE(f.dialogs.calls.size(), dialogsBefore);
+        QCOMPARE(f.listed(w), (QStringList{"b.tlp", "c.tlp"}));
 
         press(w.cmdWTD[1], Qt::RightButton); // restore all
         QVERIFY(f.exists("CaseProjects/b.tlp"));
@@ -417,6 +427,80 @@ private Q_SLOTS:
             QVERIFY(!w.isVisible());
             QVERIFY(!walked);
         }
+    }
+
+    // The integrity check through the window's seam: a case project missing its bottom
+    // picture stays in Import, and its two other pictures are restored (dorp 0) or
+    // deleted (dorp 1) without the window showing.
+    void afterIntegrityCheck_data()
+    {
+        QTest::addColumn<QString>("dorp");
+        QTest::addColumn<QStringList>("caseProjects");
+        QTest::newRow("restore") << "0" << QStringList{"bad_E.tlp", "bad_T.tlp"};
+        QTest::newRow("delete") << "1" << QStringList{};
+    }
+    void afterIntegrityCheck()
+    {
+        QFETCH(QString, dorp);
+        QFETCH(QStringList, caseProjects);
+        Fixture f;
+        f.put("CaseProjects/bad.CDL", "[CDL_FILE]\r\ncrums1=Title\r\ncrums18=C:\\x\\bad_T.tlp\r\n"
+                                      "crums19=C:\\x\\bad_B.tlp\r\ncrums20=C:\\x\\bad_E.tlp\r\n");
+        f.put("CaseProjects/bad_T.tlp");
+        f.put("CaseProjects/bad_E.tlp");
+        f.settings.SaveSuiteSetting("CColors", "dorp", dorp);
+        LeftOversWindow seam(f.context);
+        BringoverEnv env = f.core.env();
+        env.leftOvers = &seam;
+        BringoverCore core(env);
+        core.Form_Load();
+        bool shown = false;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (auto *w = qobject_cast<frmLeftOvers *>(QApplication::activeModalWidget())) {
+                shown = true;
+                w->close();
+            }
+        });
+        guard.start(50);
+        IntegrityChecker().RunIntegrityCheck(core, true);
+        QVERIFY(!shown);
+        QCOMPARE(f.prompter.asked.size(), 1); // the problems message
+        const auto files = [&](const char *folder) {
+            return QDir(f.dir.filePath(QLatin1String(folder))).entryList(QDir::Files, QDir::Name);
+        };
+        QCOMPARE(files("Import"), QStringList{"bad.CDL"});
+        QCOMPARE(files("CaseProjects"), caseProjects);
+    }
+
+    // Minimising, restoring and maximising play the main window's sounds, none waiting; a
+    // maximised window goes back to its normal state.
+    void windowSounds()
+    {
+        Fixture f;
+        f.put("Import/a.tlp");
+        frmLeftOvers w(f.core, f.context);
+        QVERIFY(w.Form_Load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        f.player.played.clear();
+        // Events run after each change, as between a user's clicks, so that the window
+        // system's own report of each state arrives before the next change.
+        w.showMinimized();
+        QTest::qWait(50);
+        w.showNormal();
+        QTest::qWait(50);
+        QCOMPARE(f.player.names(), QStringList({"minwin.wav", "resup.wav"}));
+        w.showMaximized();
+        QTRY_COMPARE(w.windowState(), Qt::WindowNoState);
+        QTest::qWait(50);
+        // Maximised, then normal: "resup.wav" each time (the window system's late report
+        // of the maximised state can make it one round more).
+        const QStringList after = f.player.names().mid(2);
+        QVERIFY(after.size() >= 2);
+        QCOMPARE(after.count("resup.wav"), after.size());
+        for (const auto &p : f.player.played)
+            QVERIFY(!p.wait);
     }
 };
 

@@ -272,6 +272,34 @@ private Q_SLOTS:
         QVERIFY(!f.outline.visible);
     }
 
+    // Another kind chosen over an unsaved capture, Yes, and the save fails: the capture,
+    // its option and its box stay; a second click still works.
+    void optionChangeAfterAFailedSave()
+    {
+        Fixture f;
+        f.settings.SaveSuiteSetting("CColors", "zCh", "True");
+        f.open();
+        frmGrabzone &w = *f.window;
+        QTest::mousePress(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
+        f.prompter.answers.push_back(Prompter::Answer::Yes);
+        f.dialogs.files << f.dir.filePath("Pictures/missing/Top1.bmp");
+        QTest::mousePress(w.optBT[2], Qt::LeftButton);
+        QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
+        QCOMPARE(f.prompter.asked.size(), 2); // the question, then the failure
+        QVERIFY(w.optBT[1]->isChecked());
+        QVERIFY(!w.optBT[2]->isChecked());
+        QCOMPARE(w.picCap->size(), QSize(272, 272));
+        QCOMPARE(w.picCap->image().pixel(0, 0), qRgb(9, 99, 199));
+        QVERIFY(f.core.PictureUnsaved);
+        f.prompter.answers.push_back(Prompter::Answer::No);
+        QTest::mousePress(w.optBT[2], Qt::LeftButton);
+        QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
+        QCOMPARE(f.prompter.asked.size(), 3);
+        QVERIFY(w.optBT[2]->isChecked());
+        QCOMPARE(w.picCap->size(), QSize(265, 24));
+    }
+
     void closeAsksAndCanBeCancelled()
     {
         Fixture f;

@@ -128,7 +128,10 @@ private Q_SLOTS:
         QCOMPARE(f.get("zCnB"), QString("Bot"));
         QCOMPARE(f.player.names(), QStringList{"closesec.wav"});
         QVERIFY(f.player.played[0].wait);
+        // Released on the way out, without the dialog coming back.
         QVERIFY(!dialog.OnTop());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!dialog.isVisible());
     }
 
     void savingNamesRefusesBadNames()

@@ -190,12 +190,14 @@ private Q_SLOTS:
         QCOMPARE(openMenu(), w.mnuFile);
         closeMenus();
         // The capture box shows none.
+        w.cmdCopy->setFocus();
+        QCOMPARE(w.focusWidget(), w.cmdCopy);
         QTest::mousePress(w.picCap, Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w.picCap, Qt::RightButton, {}, QPoint(5, 5));
         QVERIFY(!openMenu());
         // A right click takes no picture but moves the focus to Save As.
         QVERIFY(f.screen.asked.isEmpty());
-        QVERIFY(w.cmdSave->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.focusWidget(), w.cmdSave);
         QVERIFY(!f.core.PictureUnsaved);
         // Entries through the menu: "Set saving names", an icon.
         w.mnuFiles[12]->trigger();
@@ -224,6 +226,8 @@ private Q_SLOTS:
         QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
         QCOMPARE(w.picCap->size(), QSize(265, 24));
         const QPoint boxCorner = w.picCap->mapToGlobal(QPoint(0, 0));
+        w.cmdCopy->setFocus();
+        QCOMPARE(w.focusWidget(), w.cmdCopy);
         QTest::mousePress(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(w.picCap, QPoint(40, 30));
         QTest::mouseMove(w.picCap, QPoint(110, 60));
@@ -236,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(f.core.PictureUnsaved);
         QCOMPARE(f.core.picture().size(), QSize(270, 22));
         QCOMPARE(w.picCap->image().pixel(0, 0), qRgb(9, 99, 199));
-        QVERIFY(w.cmdSave->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.focusWidget(), w.cmdSave);
         QVERIFY(f.player.names().contains("undo.wav"));
     }
 

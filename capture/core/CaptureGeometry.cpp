@@ -1,5 +1,7 @@
 #include "CaptureGeometry.h"
 
+#include "Twips.h"
+
 #include <cmath>
 
 namespace CaptureGeometry {
@@ -24,8 +26,8 @@ void Drag::begin(QPointF pointerTwips, Edges boxRect, double twipsX, double twip
 {
     m_start = QPointF(nearest(pointerTwips.x()), nearest(pointerTwips.y()));
     m_box = boxRect;
-    m_twipsX = twipsX > 0 ? twipsX : 15;
-    m_twipsY = twipsY > 0 ? twipsY : 15;
+    m_twipsX = twipsX > 0 ? twipsX : Twips::PerPixel;
+    m_twipsY = twipsY > 0 ? twipsY : Twips::PerPixel;
 }
 
 Edges Drag::outlineAt(QPointF pointerTwips) const

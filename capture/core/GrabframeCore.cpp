@@ -252,11 +252,14 @@ GrabMenu::Effect GrabframeCore::mnuFiles_Click(int index)
     }
 }
 
-void GrabframeCore::optBT_Click(CaptureKind kind)
+bool GrabframeCore::optBT_Click(CaptureKind kind)
 {
-    if (PictureUnsaved && warnForChange() && AskSavePicture(false) == Prompter::Answer::Yes)
-        SavePictureAs();
+    // A save that failed keeps the capture in the box, still unsaved, and the kind with it.
+    if (PictureUnsaved && warnForChange() && AskSavePicture(false) == Prompter::Answer::Yes &&
+        SavePictureAs() == SaveResult::Failed)
+        return false;
     SetCaptureKind(kind);
+    return true;
 }
 
 void GrabframeCore::SetCaptureKind(CaptureKind kind)

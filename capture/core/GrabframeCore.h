@@ -107,8 +107,9 @@ public:
     std::optional<CaptureKind> kind() const { return m_kind; }
     // The option optBT(kind) was clicked: asks about an unsaved capture (Yes, No) when
     // "Warn for change" is ticked, saves on Yes; then the kind is chosen (SetCaptureKind):
-    // the box image becomes white at the kind's client size.
-    void optBT_Click(CaptureKind kind);
+    // the box image becomes white at the kind's client size. False when the save on Yes
+    // failed: nothing changes, the capture stays in the box and unsaved.
+    bool optBT_Click(CaptureKind kind);
     // SetCaptureKind without the question.
     void SetCaptureKind(CaptureKind kind);
     // No option selected (no capture size).

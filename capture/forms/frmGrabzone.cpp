@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace Grabframe {
@@ -240,8 +241,8 @@ void frmGrabzone::Form_Load()
     Label1->setCursor(pointer(103));
     setCursor(pointer(103));
     picCap->setCursor(pointer(101));
-    optBT[CaptureKinds::optionIndex(s.kind)]->setChecked(true);
-    optBT_Click(CaptureKinds::optionIndex(s.kind)); // its click handling, also when checked
+    selectOption(s.kind);
+    optBT_Click(CaptureKinds::optionIndex(s.kind)); // its click handling, once
     show();
     // The window manager's frame is known once the window is shown: the place again.
     if (const int place = m_core.ticked(GrabMenu::TopRight, GrabMenu::CenterScreen); place >= 0)
@@ -297,8 +298,22 @@ void frmGrabzone::optBT_Click(int index)
     const std::optional<CaptureKind> kind = CaptureKinds::fromOptionIndex(index);
     if (!kind)
         return;
-    m_core.optBT_Click(*kind);
+    const std::optional<CaptureKind> before = m_core.kind();
+    if (!m_core.optBT_Click(*kind)) {
+        selectOption(before); // the save failed: the capture and its kind stay
+        return;
+    }
     showKind(*kind);
+}
+
+void frmGrabzone::selectOption(std::optional<CaptureKind> kind)
+{
+    // Checking a button here is no click of the user's.
+    const QSignalBlocker quiet(m_options);
+    m_options->setExclusive(false);
+    for (int i = 0; i < 3; ++i)
+        optBT[i]->setChecked(kind && i == CaptureKinds::optionIndex(*kind));
+    m_options->setExclusive(true);
 }
 
 void frmGrabzone::showKind(CaptureKind kind)

@@ -135,6 +135,8 @@ private:
     void applyEffect(int index, GrabMenu::Effect effect);
     void showIcon(int n);
     void showKind(CaptureKind kind);
+    // Checks the option of kind (none for no kind) without running its click.
+    void selectOption(std::optional<CaptureKind> kind);
     void setFullHeight();
     void collapse();
 

@@ -84,6 +84,13 @@ void frmSavingNames::reject()
     QDialog::reject();
 }
 
+void frmSavingNames::done(int r)
+{
+    QDialog::done(r);
+    // Hidden now: the flag goes without the dialog showing again.
+    setOnTop(false);
+}
+
 void frmSavingNames::closeEvent(QCloseEvent *event)
 {
     if (event->spontaneous())
@@ -96,7 +103,6 @@ void frmSavingNames::finish(bool fromOK)
     if (m_finished)
         return;
     m_finished = true;
-    m_onTop = false;
     if (fromOK)
         m_core.saveSavingNames({txtdfnMs[0]->text(), txtdfnMs[1]->text(), txtdfnMs[2]->text()});
     m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\closesec.wav"), true);

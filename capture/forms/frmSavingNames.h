@@ -29,6 +29,7 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
     void reject() override; // the close command and Escape
+    void done(int r) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -373,28 +373,34 @@ private Q_SLOTS:
         QVERIFY(!f.core.PictureUnsaved);
     }
 
-    // The option click with an unsaved capture: Yes and No only; the kind changes either way.
+    // The option click with an unsaved capture: Yes and No only; the kind changes unless
+    // the save on Yes failed, which keeps the capture, unsaved, for the close to ask about.
     void optionClickAsks_data()
     {
         QTest::addColumn<bool>("warn");
         QTest::addColumn<int>("answer"); // -1 none asked, 0 No, 1 Yes (save cancelled)
         QTest::addColumn<int>("saveDialogs");
-        QTest::newRow("warning off") << false << -1 << 0;
-        QTest::newRow("No") << true << 0 << 0;
-        QTest::newRow("Yes") << true << 1 << 1;
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("warning off") << false << -1 << 0 << false;
+        QTest::newRow("No") << true << 0 << 0 << false;
+        QTest::newRow("Yes") << true << 1 << 1 << false;
+        QTest::newRow("Yes, save fails") << true << 1 << 1 << true;
     }
     void optionClickAsks()
     {
         QFETCH(bool, warn);
         QFETCH(int, answer);
         QFETCH(int, saveDialogs);
+        QFETCH(bool, saveFails);
         Fixture f;
         f.set("zCh", warn ? "True" : "False");
         f.captureTop();
         if (answer >= 0)
             f.prompter.answers.push_back(answer ? Prompter::Answer::Yes : Prompter::Answer::No);
-        f.core.optBT_Click(CaptureKind::End);
-        QCOMPARE(f.prompter.asked.size(), answer >= 0 ? 1 : 0);
+        if (saveFails)
+            f.dialogs.files << f.pictures() + "/missing/Top1.bmp";
+        QCOMPARE(f.core.optBT_Click(CaptureKind::End), !saveFails);
+        QCOMPARE(f.prompter.asked.size(), answer < 0 ? 0 : saveFails ? 2 : 1);
         if (answer >= 0) {
             const Prompter::Message &m = f.prompter.asked[0];
             QCOMPARE(m.text, QString("The picture has not been saved.\n\nSave to file now?"));
@@ -402,9 +408,21 @@ private Q_SLOTS:
             QCOMPARE(m.buttons, Prompter::Buttons::YesNo);
             QCOMPARE(m.icon, Prompter::Icon::Information);
             QCOMPARE(m.defaultButton, 1);
-            QVERIFY(!f.core.PictureUnsaved);
+            QCOMPARE(f.core.PictureUnsaved, saveFails);
         }
         QCOMPARE(f.dialogs.calls.size(), saveDialogs);
+        if (saveFails) {
+            QVERIFY(f.prompter.asked[1].text.startsWith("The picture could not be saved as\n"));
+            QCOMPARE(f.core.kind(), std::optional(CaptureKind::Top));
+            QCOMPARE(f.core.boxImage().size(), QSize(270, 270));
+            QCOMPARE(f.core.boxImage().pixel(0, 0), qRgb(0xff, 0x33, 0x66));
+            // The close still asks about it.
+            f.prompter.answers.push_back(Prompter::Answer::Cancel);
+            QVERIFY(!f.core.QueryUnload());
+            QCOMPARE(f.prompter.asked.size(), 3);
+            QCOMPARE(f.prompter.asked[2].buttons, Prompter::Buttons::YesNoCancel);
+            return;
+        }
         QCOMPARE(f.core.kind(), std::optional(CaptureKind::End));
         QCOMPARE(f.core.boxImage().size(), QSize(263, 22));
         QCOMPARE(f.core.boxImage().pixel(0, 0), qRgb(255, 255, 255));

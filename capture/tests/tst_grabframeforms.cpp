@@ -128,7 +128,10 @@ private Q_SLOTS:
         QCOMPARE(f.get("zCnB"), QString("Bot"));
         QCOMPARE(f.player.names(), QStringList{"closesec.wav"});
         QVERIFY(f.player.played[0].wait);
+        // Released on the way out, without the dialog coming back.
         QVERIFY(!dialog.OnTop());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!dialog.isVisible());
     }
 
     void savingNamesRefusesBadNames()
@@ -187,12 +190,14 @@ private Q_SLOTS:
         QCOMPARE(openMenu(), w.mnuFile);
         closeMenus();
         // The capture box shows none.
+        w.cmdCopy->setFocus();
+        QCOMPARE(w.focusWidget(), w.cmdCopy);
         QTest::mousePress(w.picCap, Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w.picCap, Qt::RightButton, {}, QPoint(5, 5));
         QVERIFY(!openMenu());
         // A right click takes no picture but moves the focus to Save As.
         QVERIFY(f.screen.asked.isEmpty());
-        QVERIFY(w.cmdSave->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.focusWidget(), w.cmdSave);
         QVERIFY(!f.core.PictureUnsaved);
         // Entries through the menu: "Set saving names", an icon.
         w.mnuFiles[12]->trigger();
@@ -221,6 +226,8 @@ private Q_SLOTS:
         QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
         QCOMPARE(w.picCap->size(), QSize(265, 24));
         const QPoint boxCorner = w.picCap->mapToGlobal(QPoint(0, 0));
+        w.cmdCopy->setFocus();
+        QCOMPARE(w.focusWidget(), w.cmdCopy);
         QTest::mousePress(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(w.picCap, QPoint(40, 30));
         QTest::mouseMove(w.picCap, QPoint(110, 60));
@@ -233,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(f.core.PictureUnsaved);
         QCOMPARE(f.core.picture().size(), QSize(270, 22));
         QCOMPARE(w.picCap->image().pixel(0, 0), qRgb(9, 99, 199));
-        QVERIFY(w.cmdSave->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.focusWidget(), w.cmdSave);
         QVERIFY(f.player.names().contains("undo.wav"));
     }
 
@@ -270,6 +277,34 @@ private Q_SLOTS:
         QCOMPARE(w.height(), 379);
         QVERIFY(!w.dragging());
         QVERIFY(!f.outline.visible);
+    }
+
+    // Another kind chosen over an unsaved capture, Yes, and the save fails: the capture,
+    // its option and its box stay; a second click still works.
+    void optionChangeAfterAFailedSave()
+    {
+        Fixture f;
+        f.settings.SaveSuiteSetting("CColors", "zCh", "True");
+        f.open();
+        frmGrabzone &w = *f.window;
+        QTest::mousePress(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(w.picCap, Qt::LeftButton, {}, QPoint(10, 10));
+        f.prompter.answers.push_back(Prompter::Answer::Yes);
+        f.dialogs.files << f.dir.filePath("Pictures/missing/Top1.bmp");
+        QTest::mousePress(w.optBT[2], Qt::LeftButton);
+        QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
+        QCOMPARE(f.prompter.asked.size(), 2); // the question, then the failure
+        QVERIFY(w.optBT[1]->isChecked());
+        QVERIFY(!w.optBT[2]->isChecked());
+        QCOMPARE(w.picCap->size(), QSize(272, 272));
+        QCOMPARE(w.picCap->image().pixel(0, 0), qRgb(9, 99, 199));
+        QVERIFY(f.core.PictureUnsaved);
+        f.prompter.answers.push_back(Prompter::Answer::No);
+        QTest::mousePress(w.optBT[2], Qt::LeftButton);
+        QTest::mouseRelease(w.optBT[2], Qt::LeftButton);
+        QCOMPARE(f.prompter.asked.size(), 3);
+        QVERIFY(w.optBT[2]->isChecked());
+        QCOMPARE(w.picCap->size(), QSize(265, 24));
     }
 
     void closeAsksAndCanBeCancelled()

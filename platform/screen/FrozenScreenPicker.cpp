@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 FrozenScreenPicker::FrozenScreenPicker(QImage screenshot, QSize captureSize, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -33,6 +34,25 @@ QImage FrozenScreenPicker::crop(const QImage &screenshot, QSize shown, QPoint po
     return out;
 }
 
+QRect FrozenScreenPicker::screenPart(QSize screenshot, QRect desktop, QRect screen)
+{
+    if (desktop.isEmpty() || !desktop.contains(screen))
+        return QRect(QPoint(0, 0), screenshot);
+    const qreal sx = qreal(screenshot.width()) / desktop.width();
+    const qreal sy = qreal(screenshot.height()) / desktop.height();
+    if (qAbs(sx - sy) > 0.01 * sy)
+        return QRect(QPoint(0, 0), screenshot);
+    return QRectF((screen.x() - desktop.x()) * sx, (screen.y() - desktop.y()) * sy,
+                  screen.width() * sx, screen.height() * sy)
+        .toRect();
+}
+
+QRect FrozenScreenPicker::shownPart() const
+{
+    const QScreen *s = screen();
+    return s ? screenPart(m_shot.size(), s->virtualGeometry(), s->geometry()) : m_shot.rect();
+}
+
 std::optional<QImage> FrozenScreenPicker::pick()
 {
     m_done = false;
@@ -55,7 +75,7 @@ void FrozenScreenPicker::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.drawImage(rect(), m_shot);
+    p.drawImage(rect(), m_shot, shownPart());
     const QRect outline(m_corner, m_size);
     QPen white(Qt::white, 1);
     p.setPen(white);
@@ -80,7 +100,7 @@ void FrozenScreenPicker::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || m_done)
         return;
     m_corner = event->position().toPoint();
-    m_result = crop(m_shot, size(), m_corner, m_size);
+    m_result = crop(m_shot, shownPart(), size(), m_corner, m_size);
     m_done = true;
     Q_EMIT finished();
 }

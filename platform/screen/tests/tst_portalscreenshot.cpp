@@ -215,6 +215,53 @@ private Q_SLOTS:
         QCOMPARE(d.size(), QSize(10, 10));
         QCOMPARE(d.pixel(3, 3), qRgb(0, 0, 255));
     }
+
+    // A desktop of several screens: the picker on one screen shows that screen's part of
+    // the screenshot, and the crop is the screenshot's own pixels there.
+    void screenPart_data()
+    {
+        QTest::addColumn<QSize>("shot");
+        QTest::addColumn<QRect>("desktop");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("one screen") << QSize(800, 600) << QRect(0, 0, 800, 600)
+                                    << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+        QTest::newRow("right of two") << QSize(1800, 600) << QRect(0, 0, 1800, 600)
+                                      << QRect(800, 0, 1000, 600) << QRect(800, 0, 1000, 600);
+        QTest::newRow("left of the origin") << QSize(1800, 600) << QRect(-800, 0, 1800, 600)
+                                            << QRect(-800, 0, 800, 600) << QRect(0, 0, 800, 600);
+        QTest::newRow("scaled desktop") << QSize(3600, 1200) << QRect(0, 0, 1800, 600)
+                                        << QRect(800, 0, 1000, 600) << QRect(1600, 0, 2000, 1200);
+        QTest::newRow("screenshot of one screen only")
+            << QSize(1000, 600) << QRect(0, 0, 1800, 600) << QRect(800, 0, 1000, 600)
+            << QRect(0, 0, 1000, 600);
+    }
+    void screenPart()
+    {
+        QFETCH(QSize, shot);
+        QFETCH(QRect, desktop);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, part);
+        QCOMPARE(FrozenScreenPicker::screenPart(shot, desktop, screen), part);
+    }
+
+    void cropOnTheSecondScreen()
+    {
+        // Two screens side by side, 80 x 60 and 100 x 60, each filled with a pattern.
+        QImage shot(180, 60, QImage::Format_RGB32);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 180; ++x)
+                shot.setPixel(x, y, qRgb(x, y, x < 80 ? 0 : 255));
+        const QRect part =
+            FrozenScreenPicker::screenPart(shot.size(), QRect(0, 0, 180, 60), {80, 0, 100, 60});
+        const QImage c = FrozenScreenPicker::crop(shot, part, QSize(100, 60), {10, 5}, {20, 30});
+        QCOMPARE(c, shot.copy(90, 5, 20, 30)); // no resampling, nothing of the first screen
+        // Past the screen's edge is black, not the neighbouring screen.
+        const QImage edge =
+            FrozenScreenPicker::crop(shot, {0, 0, 80, 60}, {80, 60}, {70, 0}, {20, 10});
+        QCOMPARE(edge.pixel(9, 0), qRgb(79, 0, 0));
+        QCOMPARE(edge.pixel(10, 0), qRgb(0, 0, 0));
+    }
 };
 
 QTEST_MAIN(tst_PortalScreenshot)

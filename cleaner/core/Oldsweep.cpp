@@ -432,15 +432,17 @@ void Oldsweep::wAnyLastLogs()
         if (m_stop)
             return;
         if (newest >= 0) {
+            const QString kept = logFiles.at(newest).path;
             for (qsizetype i = 0; i < logFiles.size(); ++i) {
-                if (i == newest)
-                    continue;
-                addSorted(lstDoAwayFiles, logFiles.at(i).path);
-                pBar(m_progress + 1);
+                // The newest log stays, also when another name (a link) reaches it.
+                if (i != newest && !sameFile(logFiles.at(i).path, kept)) {
+                    addSorted(lstDoAwayFiles, logFiles.at(i).path);
+                    pBar(m_progress + 1);
+                    PauseUnlessShelled(1000);
+                    if (m_stop)
+                        return;
+                }
                 m_progress += 2;
-                PauseUnlessShelled(1000);
-                if (m_stop)
-                    return;
             }
             for (const QString &log : std::as_const(lstDoAwayFiles)) {
                 if (m_stop)

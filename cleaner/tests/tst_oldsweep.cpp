@@ -191,10 +191,43 @@ private Q_SLOTS:
                  QStringList({"ST6UNST.000", "St6unst.002"}));
         QCOMPARE(fx.view.steps,
                  texts({1002, 1003, 1004, 1006, 1007, 1004, 1012, 1008, 1009, 1010}));
-        // The search, the 3 older logs marked, then 3 confirmations (Progress + 1 each).
-        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 15, 17, 19, 21, 23, 25, 100}));
+        // The search, the 3 older logs marked (the newest, listed first, counts as well),
+        // then 3 confirmations (Progress + 1 each).
+        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 17, 19, 21, 23, 25, 27, 100}));
         QCOMPARE(fx.pauses, QList<int>({1500, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 300,
                                         1000, 300, 1000, 300, 1000, 500, 500, 1000}));
+    }
+
+    // The newest resident log reached under a second name (a link "St6unst.001" to
+    // "St6unst.LOG" or the other way round): neither name is deleted, so the content stays
+    // reachable; the older log goes.
+    void residentLogUnderTwoNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("link listed first") << "St6unst.LOG"
+                                           << "St6unst.001";
+        QTest::newRow("link listed last") << "St6unst.001"
+                                          << "St6unst.LOG";
+    }
+    void residentLogUnderTwoNames()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        CleanerFixture fx;
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/" + target, "Trayline", 10);
+        QVERIFY(QFile::link(target, fx.folder + "/" + link));
+        Oldsweep run(fx.environment(""));
+        run.setView(&fx.view);
+        run.run();
+        QVERIFY(!QFile::exists(fx.folder + "/St6unst.000"));
+        QVERIFY(QFileInfo(fx.folder + "/" + link).isSymLink());
+        QCOMPARE(fx.read(fx.folder + "/" + link), fx.read(fx.folder + "/" + target));
+        QVERIFY(fx.read(fx.folder + "/" + target).contains("Trayline"));
+        // Every one of the three logs counts 2, then one deletion.
+        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 15, 21, 100}));
+        QVERIFY(!QFile::exists(fx.folder + "/errorlog.dat"));
     }
 
     // Nothing to do: the window still walks through its texts and draws a full bar.

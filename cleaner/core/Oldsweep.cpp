@@ -47,6 +47,14 @@ bool sameFile(const QString &a, const QString &b)
 }
 } // namespace
 
+QString Oldsweep::commandLineOf(const QStringList &arguments)
+{
+    QStringList words;
+    for (const QString &argument : arguments)
+        words << (argument.isEmpty() ? QStringLiteral("\"\"") : argument);
+    return words.join(QLatin1Char(' '));
+}
+
 Oldsweep::Oldsweep(Environment environment) : m_env(std::move(environment)) {}
 
 Prompter::Message Oldsweep::folderMessage()

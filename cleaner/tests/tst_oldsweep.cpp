@@ -338,6 +338,31 @@ private Q_SLOTS:
                  1);
     }
 
+    // Any argument makes the run silent, an empty one too.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("none") << QStringList() << "" << false;
+        QTest::newRow("/s") << QStringList({"/s"}) << "/s" << true;
+        QTest::newRow("one empty argument") << QStringList({""}) << "\"\"" << true;
+        QTest::newRow("two") << QStringList({"", "x"}) << "\"\" x" << true;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, commandLine);
+        QFETCH(bool, silent);
+        QCOMPARE(Oldsweep::commandLineOf(arguments), commandLine);
+        CleanerFixture fx;
+        Oldsweep run(fx.environment(Oldsweep::commandLineOf(arguments)));
+        run.setView(&fx.view);
+        QCOMPARE(run.run(), 0);
+        QCOMPARE(run.ShelledRun(), silent);
+        QCOMPARE(fx.pauses.isEmpty(), silent);
+    }
+
     void errorsInASilentRun()
     {
         CleanerFixture fx;

@@ -209,12 +209,6 @@ void Oldsweep::DeleteRegistryKey(const QString &key)
     m_env.registry.deleteKey(key); // an entry that cannot be deleted stays, unreported
 }
 
-QString Oldsweep::ReplaceQuotes(const QString &text)
-{
-    setProc("ReplaceQuotes");
-    return CleanerRules::ReplaceQuotes(text);
-}
-
 bool Oldsweep::cDoesItExist(const QString &path, SuiteErrors::Error *error)
 {
     setProc("cDoesItExist");
@@ -316,12 +310,13 @@ void Oldsweep::wrkAllSettttings()
                 textOf(GetRegistryValue(key, QStringLiteral("DisplayName")))))
             continue;
         const QString us = textOf(GetRegistryValue(key, QStringLiteral("UninstallString")));
-        if (us.contains(QLatin1Char('"'))) {
+        if (const std::optional<QString> logPath = CleanerRules::logPathOfCommand(us)) {
             pBar(m_progress);
             PauseUnlessShelled(1000);
             if (m_stop)
                 return;
-            const QString log = ReplaceQuotes(us.mid(us.indexOf(QLatin1Char('"'))).trimmed());
+            setProc("ReplaceQuotes");
+            const QString &log = *logPath;
             bool exists = false;
             bool known = false;
             for (;;) {

@@ -100,7 +100,6 @@ public:
                               const QVariant &defaultValue = QString());
     void EnumRegistryKeys(const QString &key);
     void DeleteRegistryKey(const QString &key);
-    QString ReplaceQuotes(const QString &text);
 
     // The working lists.
     QStringList lstIssireg;

@@ -338,6 +338,36 @@ private Q_SLOTS:
                  1);
     }
 
+    // The error log restarts once it is longer than 100000 bytes.
+    void errorLogLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("at the limit: appended") << 100000 << true;
+        QTest::newRow("one byte over: restarted") << 100001 << false;
+    }
+    void errorLogLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, kept);
+        CleanerFixture fx;
+        fx.write(fx.folder + "/errorlog.dat", QByteArray(size, 'x'));
+        // One failure: an older resident log that cannot be deleted.
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/St6unst.001", "Trayline", 10);
+        FileLayer::setFaultHook([](const char *step, const QString &path) {
+            return !(QLatin1String(step) == "remove" && path.endsWith("St6unst.000"));
+        });
+        Oldsweep run(fx.environment(""));
+        run.setView(&fx.view);
+        run.run();
+        FileLayer::setFaultHook({});
+        const QByteArray log = fx.read(fx.folder + "/errorlog.dat");
+        QCOMPARE(log.startsWith(QByteArray(size, 'x')), kept);
+        QCOMPARE(log.startsWith("03/04/2026  "), !kept);
+        QCOMPARE(log.count("Perimeter N: "), 1);
+    }
+
     // Any argument makes the run silent, an empty one too.
     void commandLine_data()
     {

@@ -2,7 +2,8 @@
 // the main designer and closes by itself.
 //
 //   Oldsweep        the run with its window, pauses and messages
-//   Oldsweep ARGS   any command line: the silent run (no pauses, messages or error log)
+//   Oldsweep ARGS   any argument, even an empty one: the silent run (no pauses, messages
+//                   or error log)
 //
 // Without any display (neither DISPLAY nor WAYLAND_DISPLAY) it runs on Qt's offscreen
 // platform, silently, so that a setup script can run it. Exit status: 0 after a run
@@ -18,10 +19,10 @@
 
 int main(int argc, char **argv)
 {
-    QStringList words;
+    QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        words << QString::fromLocal8Bit(argv[i]);
-    QString commandLine = words.join(QLatin1Char(' '));
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString commandLine = Oldsweep::commandLineOf(arguments); // not empty when argc > 1
 
     // No display: nobody could see a message or answer it, so the run is the silent one.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&

@@ -47,6 +47,14 @@ bool sameFile(const QString &a, const QString &b)
 }
 } // namespace
 
+QString Oldsweep::commandLineOf(const QStringList &arguments)
+{
+    QStringList words;
+    for (const QString &argument : arguments)
+        words << (argument.isEmpty() ? QStringLiteral("\"\"") : argument);
+    return words.join(QLatin1Char(' '));
+}
+
 Oldsweep::Oldsweep(Environment environment) : m_env(std::move(environment)) {}
 
 Prompter::Message Oldsweep::folderMessage()
@@ -201,12 +209,6 @@ void Oldsweep::DeleteRegistryKey(const QString &key)
     m_env.registry.deleteKey(key); // an entry that cannot be deleted stays, unreported
 }
 
-QString Oldsweep::ReplaceQuotes(const QString &text)
-{
-    setProc("ReplaceQuotes");
-    return CleanerRules::ReplaceQuotes(text);
-}
-
 bool Oldsweep::cDoesItExist(const QString &path, SuiteErrors::Error *error)
 {
     setProc("cDoesItExist");
@@ -308,12 +310,13 @@ void Oldsweep::wrkAllSettttings()
                 textOf(GetRegistryValue(key, QStringLiteral("DisplayName")))))
             continue;
         const QString us = textOf(GetRegistryValue(key, QStringLiteral("UninstallString")));
-        if (us.contains(QLatin1Char('"'))) {
+        if (const std::optional<QString> logPath = CleanerRules::logPathOfCommand(us)) {
             pBar(m_progress);
             PauseUnlessShelled(1000);
             if (m_stop)
                 return;
-            const QString log = ReplaceQuotes(us.mid(us.indexOf(QLatin1Char('"'))).trimmed());
+            setProc("ReplaceQuotes");
+            const QString &log = *logPath;
             bool exists = false;
             bool known = false;
             for (;;) {
@@ -432,15 +435,17 @@ void Oldsweep::wAnyLastLogs()
         if (m_stop)
             return;
         if (newest >= 0) {
+            const QString kept = logFiles.at(newest).path;
             for (qsizetype i = 0; i < logFiles.size(); ++i) {
-                if (i == newest)
-                    continue;
-                addSorted(lstDoAwayFiles, logFiles.at(i).path);
-                pBar(m_progress + 1);
+                // The newest log stays, also when another name (a link) reaches it.
+                if (i != newest && !sameFile(logFiles.at(i).path, kept)) {
+                    addSorted(lstDoAwayFiles, logFiles.at(i).path);
+                    pBar(m_progress + 1);
+                    PauseUnlessShelled(1000);
+                    if (m_stop)
+                        return;
+                }
                 m_progress += 2;
-                PauseUnlessShelled(1000);
-                if (m_stop)
-                    return;
             }
             for (const QString &log : std::as_const(lstDoAwayFiles)) {
                 if (m_stop)

@@ -64,6 +64,11 @@ public:
         QString entry; // the uninstall entry that named it; empty for a resident log
     };
 
+    // The command line the program's arguments make: joined by blanks, an empty argument
+    // written as "" (as it stands on the command line), so any argument gives a non-empty
+    // command line.
+    static QString commandLineOf(const QStringList &arguments);
+
     explicit Oldsweep(Environment environment);
     void setView(View *view) { m_view = view; }
 
@@ -95,7 +100,6 @@ public:
                               const QVariant &defaultValue = QString());
     void EnumRegistryKeys(const QString &key);
     void DeleteRegistryKey(const QString &key);
-    QString ReplaceQuotes(const QString &text);
 
     // The working lists.
     QStringList lstIssireg;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int kBoxLeft = 8;
 constexpr int kBoxTop = 104;
@@ -85,7 +87,7 @@ frmPriorTLI::frmPriorTLI(Oldsweep &run, QWidget *parent) : QWidget(parent), m_ru
     lblVerify->setTextFormat(Qt::PlainText);
     picPrgress = label(this, "picPrgress", QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
     picPrgress->setFrameShape(QFrame::Box);
-    Image2 = label(this, "Image2", QRect(kBoxLeft, kBoxTop + kBoxHeight + 4, 16, 16));
+    Image2 = label(this, "Image2", QRect(0, kBoxTop + kBoxHeight + 4, 16, 16));
     Image2->setPixmap(broomPicture());
     for (QLabel *l : {lblMC, lblShow, lblVerifylog, lblVerify})
         l->setTextFormat(Qt::PlainText);
@@ -158,8 +160,9 @@ void frmPriorTLI::drawProgress(qint32 value)
 {
     ProgressBox::paint(m_box, value, kFore, kBack, font());
     picPrgress->setPixmap(QPixmap::fromImage(m_box));
+    // The picture's left edge in the window follows the value; it stays inside the window.
     const qint64 left = ProgressBox::pictureLeftTwips(value) / Twips::PerPixel;
-    Image2->move(kBoxLeft + int(std::min<qint64>(left, width())), Image2->y());
+    Image2->move(int(std::clamp<qint64>(left, 0, width() - Image2->width())), Image2->y());
     picPrgress->repaint();
     QCoreApplication::processEvents();
 }

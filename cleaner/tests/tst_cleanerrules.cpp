@@ -278,14 +278,49 @@ private Q_SLOTS:
         QCOMPARE(tooLong.error.number, 52);
     }
 
+    // The program's strings, word for word.
+    void strings_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1001")
+            << 1001
+            << QString("Trayline prior installation cleaner utility is currently cleaning up old "
+                       "install log files and install settings from your registry. Please stand by "
+                       "the program will start in just a few seconds. Thank You");
+        QTest::newRow("1002") << 1002 << QString("Detected prior install settings");
+        QTest::newRow("1003") << 1003 << QString("Comparing prior install registry settings");
+        QTest::newRow("1004") << 1004 << QString("Comparing prior install LOG files");
+        QTest::newRow("1005") << 1005 << QString("Sorting registry settings and log files");
+        QTest::newRow("1006") << 1006 << QString("Deleting old registry settings");
+        QTest::newRow("1007") << 1007 << QString("Deleting old LOG files");
+        QTest::newRow("1008") << 1008 << QString("Cleaning up");
+        QTest::newRow("1009") << 1009 << QString("Done");
+        QTest::newRow("1010") << 1010
+                              << QString("If you see this message please close this dialog and "
+                                         "report you had to close it. Thank You");
+        QTest::newRow("1011") << 1011 << QString("Please Stand By");
+        QTest::newRow("1012") << 1012 << QString("Cleaning up resident LOG files");
+        QTest::newRow("1013: none") << 1013 << QString();
+        QTest::newRow("1020") << 1020 << QString("***The current process is still working...***");
+        QTest::newRow("1021") << 1021
+                              << QString("Aborting now could result in corrupt program settings.");
+        QTest::newRow("1022") << 1022 << QString("Do you still want to abort?");
+        QTest::newRow("1023") << 1023 << QString("Process working...");
+        QTest::newRow("1024") << 1024 << QString("Searching file Log:  ");
+        QTest::newRow("1025") << 1025 << QString("Please report the following ERROR: ");
+        QTest::newRow("1026")
+            << 1026
+            << QString("The Trayline prior installation cleaner utility can only be run from");
+        QTest::newRow("1027") << 1027
+                              << QString("within the same folder that Trayline is located in.");
+        QTest::newRow("1028") << 1028 << QString("Must be run in Trayline folder");
+    }
     void strings()
     {
-        QCOMPARE(CleanerStrings::text(1024), QString("Searching file Log:  "));
-        QCOMPARE(CleanerStrings::text(1025), QString("Please report the following ERROR: "));
-        QVERIFY(CleanerStrings::text(1013).isEmpty());
-        for (int id : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1020,
-                       1021, 1022, 1023, 1026, 1027, 1028})
-            QVERIFY2(!CleanerStrings::text(id).isEmpty(), qPrintable(QString::number(id)));
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QCOMPARE(CleanerStrings::text(id), text);
     }
 };
 

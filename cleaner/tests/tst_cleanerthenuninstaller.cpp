@@ -40,6 +40,32 @@ private Q_SLOTS:
                  QStringList({"-n", fx.folder + "/ST6UNST.LOG"}));
         QVERIFY(!QFile::exists(fx.folder + "/ASounds/new.wav"));
     }
+
+    // The newest log reached through a link listed before it: both names stay, and the
+    // uninstaller reads the kept log through the link.
+    void uninstallerFindsTheKeptLogThroughALink()
+    {
+        CleanerFixture fx;
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/St6unst.LOG", "Trayline", 10);
+        QVERIFY(QFile::link("St6unst.LOG", fx.folder + "/St6unst.001"));
+        Oldsweep run(fx.environment("/s"));
+        QCOMPARE(run.run(), 0);
+
+        const QString windows = fx.root.filePath("Windows");
+        fx.write(windows + "/St6unst.exe", "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(windows + "/St6unst.exe",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ScriptedPrompter prompter;
+        prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        FakeProcessLauncher launcher;
+        UnInstaller uninstaller({InstallFolder(fx.folder), windows, prompter, launcher});
+        QCOMPARE(uninstaller.Form_Load(), UnInstaller::Outcome::Started);
+        QCOMPARE(prompter.asked.size(), 2); // two names are left, then the confirmation
+        QCOMPARE(launcher.started.size(), 1);
+        QCOMPARE(launcher.started.first().arguments,
+                 QStringList({"-n", fx.folder + "/St6unst.001"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CleanerThenUninstaller)

@@ -76,6 +76,29 @@ private Q_SLOTS:
         QCOMPARE(ProgressBox::pictureLeftTwips(20), 100);
     }
 
+    // The picture under the box: its left edge in the window at 5 x value twips, never
+    // past the window's right edge.
+    void pictureFollowsTheProgress_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("left");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("3: 15 twips, one pixel") << 3 << 1;
+        QTest::newRow("100") << 100 << 33;
+        QTest::newRow("1500") << 1500 << 500;
+        QTest::newRow("far past the window") << 100000 << 520 - 16;
+    }
+    void pictureFollowsTheProgress()
+    {
+        QFETCH(int, value);
+        QFETCH(int, left);
+        CleanerFixture fx;
+        Oldsweep run(fx.environment("/s"));
+        frmPriorTLI form(run);
+        form.drawProgress(value);
+        QCOMPARE(form.findChild<QLabel *>("Image2")->x(), left);
+    }
+
     // A close request while the run works asks; Yes ends the run at once and closes.
     void closeWhileWorking()
     {

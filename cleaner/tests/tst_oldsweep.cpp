@@ -191,10 +191,43 @@ private Q_SLOTS:
                  QStringList({"ST6UNST.000", "St6unst.002"}));
         QCOMPARE(fx.view.steps,
                  texts({1002, 1003, 1004, 1006, 1007, 1004, 1012, 1008, 1009, 1010}));
-        // The search, the 3 older logs marked, then 3 confirmations (Progress + 1 each).
-        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 15, 17, 19, 21, 23, 25, 100}));
+        // The search, the 3 older logs marked (the newest, listed first, counts as well),
+        // then 3 confirmations (Progress + 1 each).
+        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 17, 19, 21, 23, 25, 27, 100}));
         QCOMPARE(fx.pauses, QList<int>({1500, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 300,
                                         1000, 300, 1000, 300, 1000, 500, 500, 1000}));
+    }
+
+    // The newest resident log reached under a second name (a link "St6unst.001" to
+    // "St6unst.LOG" or the other way round): neither name is deleted, so the content stays
+    // reachable; the older log goes.
+    void residentLogUnderTwoNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("link listed first") << "St6unst.LOG"
+                                           << "St6unst.001";
+        QTest::newRow("link listed last") << "St6unst.001"
+                                          << "St6unst.LOG";
+    }
+    void residentLogUnderTwoNames()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        CleanerFixture fx;
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/" + target, "Trayline", 10);
+        QVERIFY(QFile::link(target, fx.folder + "/" + link));
+        Oldsweep run(fx.environment(""));
+        run.setView(&fx.view);
+        run.run();
+        QVERIFY(!QFile::exists(fx.folder + "/St6unst.000"));
+        QVERIFY(QFileInfo(fx.folder + "/" + link).isSymLink());
+        QCOMPARE(fx.read(fx.folder + "/" + link), fx.read(fx.folder + "/" + target));
+        QVERIFY(fx.read(fx.folder + "/" + target).contains("Trayline"));
+        // Every one of the three logs counts 2, then one deletion.
+        QCOMPARE(fx.view.progress, QList<qint32>({1, 14, 14, 15, 15, 21, 100}));
+        QVERIFY(!QFile::exists(fx.folder + "/errorlog.dat"));
     }
 
     // Nothing to do: the window still walks through its texts and draws a full bar.
@@ -303,6 +336,61 @@ private Q_SLOTS:
                      .count("Perimeter N: pBar\r\n"
                             "75\r\n[Error line:57]\r\n"),
                  1);
+    }
+
+    // The error log restarts once it is longer than 100000 bytes.
+    void errorLogLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("at the limit: appended") << 100000 << true;
+        QTest::newRow("one byte over: restarted") << 100001 << false;
+    }
+    void errorLogLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, kept);
+        CleanerFixture fx;
+        fx.write(fx.folder + "/errorlog.dat", QByteArray(size, 'x'));
+        // One failure: an older resident log that cannot be deleted.
+        fx.writeLog(fx.folder + "/St6unst.000", "Trayline", 300);
+        fx.writeLog(fx.folder + "/St6unst.001", "Trayline", 10);
+        FileLayer::setFaultHook([](const char *step, const QString &path) {
+            return !(QLatin1String(step) == "remove" && path.endsWith("St6unst.000"));
+        });
+        Oldsweep run(fx.environment(""));
+        run.setView(&fx.view);
+        run.run();
+        FileLayer::setFaultHook({});
+        const QByteArray log = fx.read(fx.folder + "/errorlog.dat");
+        QCOMPARE(log.startsWith(QByteArray(size, 'x')), kept);
+        QCOMPARE(log.startsWith("03/04/2026  "), !kept);
+        QCOMPARE(log.count("Perimeter N: "), 1);
+    }
+
+    // Any argument makes the run silent, an empty one too.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("none") << QStringList() << "" << false;
+        QTest::newRow("/s") << QStringList({"/s"}) << "/s" << true;
+        QTest::newRow("one empty argument") << QStringList({""}) << "\"\"" << true;
+        QTest::newRow("two") << QStringList({"", "x"}) << "\"\" x" << true;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, commandLine);
+        QFETCH(bool, silent);
+        QCOMPARE(Oldsweep::commandLineOf(arguments), commandLine);
+        CleanerFixture fx;
+        Oldsweep run(fx.environment(Oldsweep::commandLineOf(arguments)));
+        run.setView(&fx.view);
+        QCOMPARE(run.run(), 0);
+        QCOMPARE(run.ShelledRun(), silent);
+        QCOMPARE(fx.pauses.isEmpty(), silent);
     }
 
     void errorsInASilentRun()

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <limits>
@@ -170,7 +173,7 @@ protected:
                     QBrush(OleColors::toQColor(s.fillColor, palette()), fillStyle(s.fillStyle)));
                 p.drawRect(box.normalized());
             }
-            if (s.appearance == 1) {
+            if (s.appearance != 0) { // 1 and any other value: the 3-D default
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 p.setBrush(Qt::NoBrush);
                 p.setPen(palette().color(QPalette::Dark));
@@ -188,6 +191,51 @@ protected:
 
 private:
     ByteRateTransferX **m_meter;
+};
+
+// The frame fmRate: with a border, a single line when flat, an etched 3-D edge
+// otherwise; the caption is the style's.
+class FrameBox : public QGroupBox
+{
+public:
+    explicit FrameBox(QWidget *parent) : QGroupBox(parent) {}
+
+    void setThreeD(bool threeD)
+    {
+        if (threeD != m_threeD) {
+            m_threeD = threeD;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (isFlat()) {
+            QGroupBox::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionGroupBox opt;
+        initStyleOption(&opt);
+        const QRect box =
+            style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, this);
+        QRegion edge(rect());
+        if (!opt.text.isEmpty())
+            edge -=
+                style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
+        p.setClipRegion(edge);
+        if (m_threeD)
+            qDrawShadeRect(&p, box, palette(), true, 1, 0);
+        else
+            qDrawPlainRect(&p, box, palette().color(QPalette::Dark), 1);
+        p.setClipping(false);
+        opt.subControls &= ~QStyle::SC_GroupBoxFrame;
+        p.drawComplexControl(QStyle::CC_GroupBox, opt);
+    }
+
+private:
+    bool m_threeD = true;
 };
 
 void setColours(QWidget *w, OleColor back, OleColor fore)
@@ -230,7 +278,7 @@ ByteRateTransferXView::ByteRateTransferXView(ByteRateTransferX *meter, QWidget *
     setObjectName(QStringLiteral("ByteRateTransferX"));
     setFixedSize(px(ByteRateTransferX::ControlWidth), px(ByteRateTransferX::ControlHeight));
 
-    m_frame = new QGroupBox(this);
+    m_frame = new FrameBox(this);
     m_frame->setObjectName(QStringLiteral("fmRate"));
     m_frame->setGeometry(0, 0, width(), height());
     m_bar = new BarSurface(&m_meter, m_frame);
@@ -289,6 +337,7 @@ void ByteRateTransferXView::sync()
     m_frame->setTitle(f.caption);
     m_frame->setFont(f.font);
     m_frame->setFlat(f.borderStyle == 0);
+    static_cast<FrameBox *>(m_frame)->setThreeD(f.appearance != 0);
     m_frame->setToolTip(f.toolTipText);
     m_frame->setEnabled(f.enabled);
     setColours(m_frame, f.backColor, f.foreColor);

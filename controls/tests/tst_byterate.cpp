@@ -403,6 +403,62 @@ private slots:
                                               "BarFillStyle"}));
     }
 
+    // Appearance gives the frame and BarAppearance the bar surface a flat or a sunken 3-D
+    // edge (dark above, light below); a value outside 0 and 1 looks like the 1 it defaults to.
+    void flatOrThreeDEdges_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("threeD");
+        const int frame = Id::idAppearance;
+        const int bar = Id::idBarAppearance;
+        QTest::newRow("frame flat") << "fmRate" << frame << 0 << false;
+        QTest::newRow("frame 3-D") << "fmRate" << frame << 1 << true;
+        QTest::newRow("frame 7") << "fmRate" << frame << 7 << true;
+        QTest::newRow("frame -1") << "fmRate" << frame << -1 << true;
+        QTest::newRow("bar flat") << "picMBPM" << bar << 0 << false;
+        QTest::newRow("bar 3-D") << "picMBPM" << bar << 1 << true;
+        QTest::newRow("bar 7") << "picMBPM" << bar << 7 << true;
+        QTest::newRow("bar -1") << "picMBPM" << bar << -1 << true;
+    }
+
+    void flatOrThreeDEdges()
+    {
+        QFETCH(QString, part);
+        QFETCH(int, member);
+        QFETCH(int, value);
+        QFETCH(bool, threeD);
+        Hosted h;
+        QWidget *w = h.control->widget();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(h.control->setProperty(member, value).ok());
+        QCOMPARE(h.control->getProperty(member).value, QVariant(value));
+        auto *target = w->findChild<QWidget *>(part);
+        QVERIFY(target);
+        // The part alone, without the parts inside it; a column clear of the caption.
+        QImage shot(target->size(), QImage::Format_RGB32);
+        target->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const int x = shot.width() - 6;
+        const QColor background = shot.pixelColor(x, shot.height() / 2);
+        QColor top, bottom;
+        for (int y = 0; y < shot.height() && !top.isValid(); ++y)
+            if (shot.pixelColor(x, y) != background)
+                top = shot.pixelColor(x, y);
+        for (int y = shot.height() - 1; y >= 0 && !bottom.isValid(); --y)
+            if (shot.pixelColor(x, y) != background)
+                bottom = shot.pixelColor(x, y);
+        const QPalette &pal = target->palette();
+        if (threeD) {
+            QVERIFY(top.isValid() && bottom.isValid());
+            QCOMPARE(top.rgb(), pal.color(QPalette::Dark).rgb());
+            QCOMPARE(bottom.rgb(), pal.color(QPalette::Light).rgb());
+        } else {
+            QCOMPARE(top, bottom);
+        }
+    }
+
     void partsInTheWindow()
     {
         Hosted h;

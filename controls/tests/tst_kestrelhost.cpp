@@ -1,5 +1,6 @@
 // The example host program: loads the library by path, creates the label, sets Caption,
-// Postion and PndOn, saves its values and re-creates it from them.
+// Postion and PndOn, saves its values and re-creates it from them; its modes; and the
+// writer verstats-write's refusals.
 
 #include <QDir>
 #include <QFile>
@@ -103,33 +104,97 @@ private slots:
         QCOMPARE(none.exitCode, 3);
     }
 
-    // The writer writes all records or nothing.
+    // Only run and design are modes, in any letter case; anything else changes nothing.
+    void modes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("timerRate"); // BarTimerRate as printed, "" for none
+        QTest::newRow("run") << "run" << 0 << "error 393";
+        QTest::newRow("Design") << "Design" << 0 << "1";
+        QTest::newRow("RUN") << "RUN" << 0 << "error 393";
+        QTest::newRow("misspelt") << "desing" << 6 << "";
+        QTest::newRow("empty") << "" << 6 << "";
+    }
+    void modes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, exitCode);
+        QFETCH(QString, timerRate);
+        QTemporaryDir dir;
+        const QString store = dir.filePath(QStringLiteral("meter.store"));
+        QProcess p;
+        p.start(QStringLiteral(KESTREL_HOST),
+                {"--library", KESTREL_LIBRARY, "--class", "Kestrel.ByteRateTransferX", "--store",
+                 store, "--batch", "--mode", mode});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (exitCode == 0) {
+            QVERIFY2(out.contains("BarTimerRate=" + timerRate + '\n'), qPrintable(out));
+            QVERIFY(QFile::exists(store));
+        } else {
+            QVERIFY(out.isEmpty());
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(err.contains("run or design") && err.contains("--mode <mode>"),
+                     qPrintable(err));
+            QVERIFY(!QFile::exists(store));
+        }
+    }
+
+    // The writer writes all records or nothing; what FILE held stays.
     void writerRefuses_data()
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<bool>("inputIsFolder");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("control character") << QByteArray(">1<>d<>s<>2<\n>2<>\x01<\n") << false << 2;
-        QTest::newRow("folder in the file's place") << QByteArray(">1<>d<>s<>2<\n") << true << 1;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("control character") << QByteArray(">1<>d<>s<>2<\n>2<>\x01<\n") << false
+                                           << false << 2 << "line 2: a control character";
+        // Scrambled, the first character becomes a double quote and the second a comma.
+        QTest::newRow("double quote needing quotes")
+            << QByteArray(">1<>d<>s<>2<\n\xc3\x8c\xc3\x8e\n") << false << false << 2
+            << "line 2: its scrambled form holds a double quote";
+        QTest::newRow("folder in the file's place")
+            << QByteArray(">1<>d<>s<>2<\n") << true << false << 1 << "cannot write";
+        QTest::newRow("standard input unreadable")
+            << QByteArray() << false << true << 1 << "cannot read standard input";
     }
     void writerRefuses()
     {
         QFETCH(QByteArray, input);
         QFETCH(bool, folderInTheWay);
+        QFETCH(bool, inputIsFolder);
         QFETCH(int, exitCode);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("verstats.dat"));
-        if (folderInTheWay)
+        const QByteArray before("\"kept\"\r\n");
+        if (folderInTheWay) {
             QVERIFY(QDir().mkpath(file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        }
         QProcess writer;
+        if (inputIsFolder)
+            writer.setStandardInputFile(dir.path());
         writer.start(QStringLiteral(KESTREL_WRITER), {file});
-        writer.write(input);
-        writer.closeWriteChannel();
+        if (!inputIsFolder) {
+            writer.write(input);
+            writer.closeWriteChannel();
+        }
         QVERIFY(writer.waitForFinished(10000));
         QCOMPARE(writer.exitCode(), exitCode);
-        QVERIFY(QString::fromUtf8(writer.readAllStandardError()).startsWith("verstats-write: "));
+        const QString err = QString::fromUtf8(writer.readAllStandardError());
+        QVERIFY2(err.startsWith("verstats-write: ") && err.contains(message), qPrintable(err));
         QCOMPARE(QFileInfo(file).isDir(), folderInTheWay);
-        QVERIFY(folderInTheWay || !QFile::exists(file));
+        if (!folderInTheWay) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
     }
 
     void missingLibrary()

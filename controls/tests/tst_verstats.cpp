@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -472,6 +473,47 @@ private slots:
         QCOMPARE(VerstatsXView::keyCode(Qt::Key_Return), qint16(13));
         QCOMPARE(VerstatsXView::keyCode(Qt::Key_Down), qint16(40));
         QCOMPARE(VerstatsXView::keyCode(Qt::Key_Shift), qint16(16));
+    }
+
+    // A key pressed in the list: KeyDown always, KeyPress (-1: none) with the character's
+    // Windows-1252 code.
+    void keyPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("keyAscii");
+        QTest::newRow("a") << int(Qt::Key_A) << "a" << 97;
+        QTest::newRow("Shift+B") << int(Qt::Key_B) << "B" << 66;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 13;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << 27;
+        QTest::newRow("e acute") << int(Qt::Key_Eacute) << "\u00e9" << 0xE9;
+        QTest::newRow("euro") << int(Qt::Key_E) << "\u20ac" << 128;
+        QTest::newRow("em dash") << int(Qt::Key_Minus) << "\u2014" << 151;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << -1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << "" << -1;
+        QTest::newRow("F1") << int(Qt::Key_F1) << "" << -1;
+        QTest::newRow("a macron, not in the code page") << int(Qt::Key_A) << "\u0101" << -1;
+        QTest::newRow("outside the BMP") << int(Qt::Key_unknown) << "\U0001F600" << -1;
+    }
+
+    void keyPress()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, keyAscii);
+        QCOMPARE(VerstatsXView::keyAscii(text), keyAscii);
+
+        Hosted h;
+        auto *view = qobject_cast<VerstatsXView *>(h.control->widget());
+        QVERIFY(view);
+        QTest::sendKeyEvent(QTest::Press, view->list(), Qt::Key(key), text, Qt::NoModifier);
+        QStringList seen;
+        for (const auto &e : h.site.raised)
+            if (e.name == QStringLiteral("KeyPress"))
+                seen << e.arguments.first().toString();
+        QCOMPARE(seen, keyAscii < 0 ? QStringList() : QStringList{QString::number(keyAscii)});
+        QVERIFY(!h.site.raised.isEmpty());
+        QCOMPARE(h.site.raised.first().name, QStringLiteral("KeyDown"));
     }
 };
 

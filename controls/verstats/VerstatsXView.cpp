@@ -1,5 +1,6 @@
 #include "VerstatsXView.h"
 
+#include "Cp1252.h"
 #include "OleColors.h"
 #include "Twips.h"
 #include "VerstatsX.h"
@@ -227,6 +228,16 @@ QImage VerstatsXView::statusPicture(int number)
     return picture;
 }
 
+int VerstatsXView::keyAscii(const QString &text)
+{
+    if (text.isEmpty() || text.front() == QChar(0x7F))
+        return -1;
+    const QString character(text.front());
+    if (!Cp1252::canEncode(character))
+        return -1;
+    return static_cast<unsigned char>(Cp1252::encode(character).front());
+}
+
 qint16 VerstatsXView::keyCode(int key)
 {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
@@ -415,9 +426,9 @@ bool VerstatsXView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             auto *e = static_cast<QKeyEvent *>(event);
             m_control->LVStat_KeyDown(keyCode(e->key()), shiftCode(e->modifiers()));
-            const QString text = e->text();
-            if (m_control && !text.isEmpty() && text.front().unicode() < 256)
-                m_control->LVStat_KeyPress(qint16(text.front().unicode()));
+            const int ascii = keyAscii(e->text());
+            if (m_control && ascii >= 0)
+                m_control->LVStat_KeyPress(qint16(ascii));
             break;
         }
         case QEvent::KeyRelease: {

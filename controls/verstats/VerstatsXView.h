@@ -32,6 +32,9 @@ public:
     static constexpr int StatusPictures = 25;
     // The usual key code of a Qt key (A = 65, F1 = 112, Enter = 13 ...), 0 for none.
     static qint16 keyCode(int qtKey);
+    // The Windows-1252 code that KeyPress carries for a key event's text, or -1 when the key
+    // raises no KeyPress: no text, Delete, or a character the code page lacks.
+    static int keyAscii(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

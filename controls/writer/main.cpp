@@ -6,8 +6,11 @@
 // Each record is scrambled with the list's built-in key and written as one line of FILE
 // (Windows-1252, CR LF). Empty lines are skipped. A record that cannot be written (a
 // control character, a character Windows-1252 lacks) stops the tool: nothing is written.
-// Exit status: 0 written, 1 FILE could not be written, 2 a record cannot be written,
-// 3 wrong arguments.
+// Nor can a record whose scrambled form holds a double quote and cannot stand without
+// quotes (it begins with the quote, holds a comma or a line end, or begins or ends with a
+// blank): the file has no escape for it.
+// Exit status: 0 written, 1 standard input could not be read or FILE could not be
+// written, 2 a record cannot be written, 3 wrong arguments.
 
 #include "Cp1252.h"
 #include "FileLayer.h"
@@ -31,11 +34,13 @@ int main(int argc, char *argv[])
     const QString file = QFile::decodeName(argv[1]);
 
     QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        err << "verstats-write: cannot read standard input\n";
-        return 2;
+    QByteArray bytes;
+    if (in.open(stdin, QIODevice::ReadOnly))
+        bytes = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        err << "verstats-write: cannot read standard input: " << in.errorString() << "\n";
+        return 1;
     }
-    const QByteArray bytes = in.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

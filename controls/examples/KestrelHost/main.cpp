@@ -16,6 +16,10 @@
 // version statistics file in the list; closing the window saves the values. With
 // --batch it applies the options (and lets a pound end), saves, prints what it did and
 // exits. Events are printed as "event ID NAME ARGUMENTS".
+//
+// Exit status: 0 done, 1 an unknown option, 2 the library cannot be loaded, 3 no such
+// class in it, 4 the control cannot be created, 5 its values cannot be saved, 6 a --mode
+// other than run or design (letter case ignored; the usage goes to standard error).
 
 #include "Kestrel.h"
 
@@ -117,7 +121,14 @@ int main(int argc, char *argv[])
                        batchOption});
     parser.process(app);
     const QString progId = parser.value(classOption);
-    const bool runMode = parser.value(modeOption) != QLatin1String("design");
+    const QString mode = parser.value(modeOption);
+    const bool runMode = mode.compare(QLatin1String("run"), Qt::CaseInsensitive) == 0;
+    if (!runMode && mode.compare(QLatin1String("design"), Qt::CaseInsensitive) != 0) {
+        QTextStream err(stderr);
+        err << "KestrelHost: --mode is run or design, not \"" << mode << "\"\n\n"
+            << parser.helpText();
+        return 6;
+    }
     const QString className = progId.section(QLatin1Char('.'), 1);
 
     // 1. Load the library and get the factory by programmatic identifier.

@@ -322,13 +322,13 @@ CueSheet parseCueSheet(const QString &text, const QString &folder)
             tracks.last().start = cueFrames(words.at(2));
         }
     }
-    QSet<int> checked;
+    QSet<QString> checked; // a file named by several FILE lines is told once
     for (int i = 0; i < std::min<qsizetype>(tracks.size(), MaxCueTracks); ++i) {
         CueTrack &t = tracks[i];
         if (!t.audio)
             continue;
-        if (t.file >= 0 && !checked.contains(t.file)) {
-            checked.insert(t.file);
+        if (t.file >= 0 && !checked.contains(files[t.file].path)) {
+            checked.insert(files[t.file].path);
             if (!statOf(files[t.file].path))
                 sheet.missingFiles << files[t.file].path;
         }

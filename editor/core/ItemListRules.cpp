@@ -92,6 +92,12 @@ void ItemListRules::append(const QString &item)
     widenFor({item});
 }
 
+void ItemListRules::appendAll(const QStringList &items)
+{
+    m_items.append(items);
+    widenFor(items);
+}
+
 bool ItemListRules::update(const QString &boxText)
 {
     if (m_editIndex < 0 || m_editIndex >= count())

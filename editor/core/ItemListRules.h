@@ -114,6 +114,8 @@ public:
     QString add(const QString &boxText);
     // An item appended as it is (a track of an audio CD).
     void append(const QString &item);
+    // Items appended as they are, in one go (tracks read from files).
+    void appendAll(const QStringList &items);
     // "Update": the item at the remembered index becomes the edit box's text in list form.
     // False when the index names no item (nothing changes).
     bool update(const QString &boxText);

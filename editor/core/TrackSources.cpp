@@ -67,7 +67,7 @@ bool isControl(char32_t cp)
 
 bool sameName(const QString &a, const QString &b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return a.trimmed() == b.trimmed();
 }
 } // namespace
 
@@ -265,7 +265,7 @@ QString resolve(const QString &written, const QString &folder)
 }
 } // namespace
 
-QList<Track> parseCueSheet(const QString &text, const QString &folder)
+CueSheet parseCueSheet(const QString &text, const QString &folder)
 {
     struct CueTrack
     {
@@ -281,16 +281,30 @@ QList<Track> parseCueSheet(const QString &text, const QString &folder)
     QList<CueFile> files;
     QList<CueTrack> tracks;
     QString discPerformer;
+    CueSheet sheet;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         const QStringList words = cueWords(line);
         if (words.isEmpty())
             continue;
         const QString key = words.first().toUpper();
+        const bool startMark =
+            key == QLatin1String("INDEX") && words.size() >= 3 && words.at(1).toInt() == 1;
+        if (tracks.size() > MaxCueTracks) {
+            // Past the tracks a disc holds, TRACK lines are only counted; the start of the
+            // first of them is still the end of the last track read.
+            if (key == QLatin1String("TRACK") && words.size() >= 2)
+                ++sheet.tracksLeftOut;
+            else if (startMark && sheet.tracksLeftOut == 1)
+                tracks.last().start = cueFrames(words.at(2));
+            continue;
+        }
         if (key == QLatin1String("FILE") && words.size() >= 2) {
             files.append({resolve(words.at(1), folder),
                           words.size() >= 3 ? words.last().toUpper() : QString()});
         } else if (key == QLatin1String("TRACK") && words.size() >= 2) {
+            if (tracks.size() == MaxCueTracks)
+                ++sheet.tracksLeftOut;
             CueTrack t;
             t.track.number = std::clamp(words.at(1).toInt(), 0, 99);
             t.file = int(files.size()) - 1;
@@ -304,16 +318,20 @@ QList<Track> parseCueSheet(const QString &text, const QString &folder)
                 discPerformer = cueValue(line);
             else
                 tracks.last().track.performer = cueValue(line);
-        } else if (key == QLatin1String("INDEX") && words.size() >= 3 && !tracks.isEmpty() &&
-                   words.at(1).toInt() == 1) {
+        } else if (startMark && !tracks.isEmpty()) {
             tracks.last().start = cueFrames(words.at(2));
         }
     }
-    QList<Track> result;
-    for (int i = 0; i < tracks.size(); ++i) {
+    QSet<QString> checked; // a file named by several FILE lines is told once
+    for (int i = 0; i < std::min<qsizetype>(tracks.size(), MaxCueTracks); ++i) {
         CueTrack &t = tracks[i];
         if (!t.audio)
             continue;
+        if (t.file >= 0 && !checked.contains(files[t.file].path)) {
+            checked.insert(files[t.file].path);
+            if (!statOf(files[t.file].path))
+                sheet.missingFiles << files[t.file].path;
+        }
         t.track.discPerformer = discPerformer;
         qint64 end = -1;
         if (i + 1 < tracks.size() && tracks[i + 1].file == t.file)
@@ -322,9 +340,9 @@ QList<Track> parseCueSheet(const QString &text, const QString &folder)
             end = fileFrames(files[t.file].path, files[t.file].type);
         if (t.start >= 0 && end > t.start)
             t.track.seconds = int(std::min<qint64>((end - t.start) / 75, INT_MAX));
-        result.append(t.track);
+        sheet.tracks.append(t.track);
     }
-    return result;
+    return sheet;
 }
 
 QList<PlaylistEntry> parsePlaylist(const QString &text, const QString &folder, bool pls)
@@ -359,7 +377,10 @@ QList<PlaylistEntry> parsePlaylist(const QString &text, const QString &folder, b
         if (control || w.isEmpty()) {
             // not a path
         } else if (w.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            e.path = QUrl(w).toLocalFile();
+            // "file:name" names a file relative to the playlist too.
+            const QString local = QUrl(w).toLocalFile();
+            if (!local.isEmpty())
+                e.path = QDir::cleanPath(QDir(folder).absoluteFilePath(local));
         } else if (!scheme.match(w).hasMatch()) {
             e.path = resolve(w, folder);
         }
@@ -368,12 +389,25 @@ QList<PlaylistEntry> parsePlaylist(const QString &text, const QString &folder, b
     return entries;
 }
 
+namespace {
+// The first lines of a list, then how many more there are.
+QString listed(const QStringList &lines)
+{
+    QString text = lines.mid(0, MaxListedProblems).join(QLatin1Char('\n'));
+    if (lines.size() > MaxListedProblems)
+        text += QStringLiteral("\nand %1 more").arg(lines.size() - MaxListedProblems);
+    return text;
+}
+} // namespace
+
 QString Collected::message() const
 {
     QStringList parts;
     if (!problems.isEmpty())
         parts << QStringLiteral("These files gave no tracks and were skipped:\n") +
-                     problems.join(QLatin1Char('\n'));
+                     listed(problems);
+    if (!partly.isEmpty())
+        parts << QStringLiteral("These were added only in part:\n") + listed(partly);
     if (replacedTitles > 0)
         parts << QStringLiteral("%1 title(s) held characters a card file cannot hold (double "
                                 "quotes, characters Windows-1252 lacks); they were replaced by "
@@ -436,6 +470,33 @@ private:
     {
         m_result.problems << path + QStringLiteral(": ") + reason;
     }
+    void partly(const QString &path, const QString &reason)
+    {
+        m_result.partly << path + QStringLiteral(": ") + reason;
+    }
+    static QString boundReached()
+    {
+        return QStringLiteral("one add reads at most %1 tracks").arg(MaxTracksPerAdd);
+    }
+    static QString counted(qsizetype n, const char *one, const char *more)
+    {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : more);
+    }
+    // A source the add reached its bound in: none of it read (count 0), or count of its
+    // entries left unread; readInPart: some of its tracks were added.
+    void leftOut(const QString &path, qsizetype count, const char *one, const char *more,
+                 bool readInPart)
+    {
+        if (count == 0)
+            return problem(path, QStringLiteral("not read (%1)").arg(boundReached()));
+        const QString what =
+            QStringLiteral("%1 left unread (%2)").arg(counted(count, one, more), boundReached());
+        if (readInPart)
+            partly(path, what);
+        else
+            problem(path, what);
+    }
+    bool full() const { return m_read >= MaxTracksPerAdd; }
 
     void add(const Track &t, int place)
     {
@@ -446,16 +507,33 @@ private:
                                    lengthText(t.seconds), m_layout);
     }
 
-    // Audio files as one list: by track number, then by name.
-    void audioGroup(const QStringList &paths)
+    std::optional<Track> readCounted(const QString &path)
+    {
+        ++m_read;
+        QString why;
+        auto t = readAudio(path, why);
+        if (!t)
+            problem(path, why);
+        return t;
+    }
+
+    // Audio files as one list: by track number, then by name. folder: the folder they
+    // are in, empty for files given one by one.
+    void audioGroup(const QStringList &paths, const QString &folder)
     {
         QList<std::pair<Track, QString>> read;
-        for (const QString &p : paths) {
-            QString why;
-            if (const auto t = readAudio(p, why))
-                read.append({*t, QFileInfo(p).fileName()});
-            else
-                problem(p, why);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (full()) {
+                if (folder.isEmpty()) {
+                    for (qsizetype k = i; k < paths.size(); ++k)
+                        leftOut(paths[k], 0, "", "", false);
+                } else {
+                    leftOut(folder, paths.size() - i, "audio file", "audio files", !read.isEmpty());
+                }
+                break;
+            }
+            if (const auto t = readCounted(paths[i]))
+                read.append({*t, QFileInfo(paths[i]).fileName()});
         }
         QCollator collator;
         collator.setNumericMode(true);
@@ -466,38 +544,23 @@ private:
                 return na < nb;
             return collator.compare(a.second, b.second) < 0;
         });
-        QList<Track> tracks;
-        for (const auto &r : read)
-            tracks << r.first;
-        withListPerformer(tracks);
-        for (int i = 0; i < tracks.size(); ++i)
-            add(tracks[i], i + 1);
-    }
-
-    // Tracks without an album artist take the artist all tracks of their list share as
-    // the disc's performer, so that an album of one artist has no " / performer".
-    static void withListPerformer(QList<Track> &tracks)
-    {
-        if (tracks.isEmpty())
-            return;
-        const QString shared = tracks.first().performer;
-        for (const Track &t : tracks)
-            if (!sameName(t.performer, shared))
-                return;
-        for (Track &t : tracks)
-            if (t.discPerformer.trimmed().isEmpty())
-                t.discPerformer = shared;
+        for (int i = 0; i < read.size(); ++i)
+            add(read[i].first, i + 1);
     }
 
     void flush()
     {
         if (!m_loose.isEmpty())
-            audioGroup(m_loose);
+            audioGroup(m_loose, {});
         m_loose.clear();
     }
 
     std::optional<QString> readList(const QString &path)
     {
+        if (full()) {
+            leftOut(path, 0, "", "", false);
+            return std::nullopt;
+        }
         const FileLayer::ReadResult file = FileLayer::readRegularFile(path, MaxListBytes);
         if (!file.ok) {
             problem(path, statOf(path) ? file.error : QStringLiteral("the file is missing"));
@@ -513,9 +576,14 @@ private:
             return;
         const QList<PlaylistEntry> entries =
             parsePlaylist(*text, QFileInfo(path).absolutePath(), pls);
-        QList<std::pair<Track, int>> tracks;
+        const qsizetype before = m_result.items.size();
         int place = 0;
         for (const PlaylistEntry &e : entries) {
+            if (full()) {
+                leftOut(path, entries.size() - place, "entry", "entries",
+                        m_result.items.size() > before);
+                return;
+            }
             ++place;
             if (e.path.isEmpty()) {
                 QString shown = e.written.left(80);
@@ -525,19 +593,10 @@ private:
                 problem(path, QStringLiteral("not a path: ") + shown);
                 continue;
             }
-            QString why;
-            if (const auto t = readAudio(e.path, why))
-                tracks.append({*t, place});
-            else
-                problem(e.path, why);
+            if (const auto t = readCounted(e.path))
+                add(*t, place);
         }
-        QList<Track> read;
-        for (const auto &t : tracks)
-            read << t.first;
-        withListPerformer(read);
-        for (int i = 0; i < read.size(); ++i)
-            add(read[i], tracks[i].second);
-        if (tracks.isEmpty())
+        if (m_result.items.size() == before)
             problem(path, QStringLiteral("no tracks"));
     }
 
@@ -546,11 +605,21 @@ private:
         const auto text = readList(path);
         if (!text)
             return;
-        const QList<Track> tracks = parseCueSheet(*text, QFileInfo(path).absolutePath());
-        if (tracks.isEmpty())
-            problem(path, QStringLiteral("no tracks"));
-        for (int i = 0; i < tracks.size(); ++i)
-            add(tracks[i], i + 1);
+        const CueSheet sheet = parseCueSheet(*text, QFileInfo(path).absolutePath());
+        if (sheet.tracks.isEmpty())
+            return problem(path, QStringLiteral("no tracks"));
+        const qsizetype room = std::min<qsizetype>(sheet.tracks.size(), MaxTracksPerAdd - m_read);
+        for (int i = 0; i < room; ++i)
+            add(sheet.tracks[i], i + 1);
+        m_read += int(room);
+        if (room < sheet.tracks.size())
+            leftOut(path, sheet.tracks.size() - room, "track", "tracks", room > 0);
+        if (sheet.tracksLeftOut > 0 && room > 0)
+            partly(path, QStringLiteral("%1 after the %2th left out (a disc holds no more)")
+                             .arg(counted(sheet.tracksLeftOut, "track", "tracks"))
+                             .arg(MaxCueTracks));
+        for (const QString &missing : sheet.missingFiles)
+            partly(path, missing + QStringLiteral(" is missing (its last track has no length)"));
     }
 
     void folder(const QString &path, int depth)
@@ -560,9 +629,11 @@ private:
             return problem(path, QStringLiteral("the folder is missing"));
         const auto id = std::make_pair(quint64(st->st_dev), quint64(st->st_ino));
         if (m_folders.contains(id))
-            return problem(path, QStringLiteral("a link loop (the folder was read already)"));
+            return problem(path, QStringLiteral("read already (the same folder or a link loop)"));
         if (depth > 32)
             return problem(path, QStringLiteral("folders nested too deeply"));
+        if (full())
+            return leftOut(path, 0, "", "", false);
         m_folders.insert(id);
         static const QSet<QString> audio = [] {
             QSet<QString> endings;
@@ -582,16 +653,17 @@ private:
                 files << e.filePath();
         }
         const qsizetype before = m_result.items.size();
-        audioGroup(files);
+        audioGroup(files, path);
         for (const QString &f : folders)
             folder(f, depth + 1);
-        if (depth == 0 && m_result.items.size() == before)
+        if (depth == 0 && m_result.items.size() == before && !full())
             problem(path, QStringLiteral("no audio files"));
     }
 
     int m_layout;
     Collected m_result;
     QStringList m_loose;
+    int m_read = 0; // audio files tried and cue sheet tracks taken
     QSet<std::pair<quint64, quint64>> m_folders;
 };
 } // namespace

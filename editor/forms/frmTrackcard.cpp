@@ -1012,10 +1012,15 @@ void frmTrackcard::addTracksFromFiles()
     {
         BusyPointer busy;
         tracks = TrackSources::collect(sources, cdItemLayout(m_ctx.settings));
-        for (const QString &item : tracks.items)
-            appendItem(item);
-        if (!tracks.items.isEmpty())
+        if (!tracks.items.isEmpty()) {
+            // One go: the document shares the list, so item by item would copy it each time.
+            m_list.appendAll(tracks.items);
+            List1->addItems(tracks.items);
+            showScrollRange();
+            syncItemsToDocument(true);
+            m_document.setPRJ_CHANGE(true);
             cmdRefresh_Click();
+        }
     }
     const QString message = tracks.message();
     if (!message.isEmpty())

@@ -3,10 +3,12 @@
 
 #include "SuiteFakes.h"
 #include "TrackFixtures.h"
+#include "TrackSources.h"
 #include "frmTrackcard.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -43,6 +45,13 @@ struct AddFixture
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     QStringList items() { return window.document().fields().items; }
+    void rightClickCdButton()
+    {
+        QPushButton *button = window.cmdCDContent;
+        QTest::mousePress(button, Qt::RightButton, {}, button->rect().center());
+        QTest::qWait(50);
+        QTest::mouseRelease(button, Qt::RightButton, {}, button->rect().center());
+    }
 };
 
 class tst_AddTracks : public QObject
@@ -65,12 +74,10 @@ private Q_SLOTS:
         QVERIFY(!f.window.PRJ_CHANGE());
         const int redraws = f.window.previewRedraws();
 
-        QPushButton *button = f.window.cmdCDContent;
-        QTest::mousePress(button, Qt::RightButton, {}, button->rect().center());
-        QTest::qWait(50);
-        QTest::mouseRelease(button, Qt::RightButton, {}, button->rect().center());
-        QTRY_COMPARE(f.items(), QStringList({"Title: One\nTrack: 1\nLength: 1:05",
-                                             "Title: Two\nTrack: 2\nLength: 0:02"}));
+        f.rightClickCdButton();
+        // No album artist: the artist is the track's own performer.
+        QTRY_COMPARE(f.items(), QStringList({"Title: One / Band\nTrack: 1\nLength: 1:05",
+                                             "Title: Two / Band\nTrack: 2\nLength: 0:02"}));
         QCOMPARE(f.asked, 1);
         QCOMPARE(f.window.List1->count(), 2);
         QVERIFY(f.window.PRJ_CHANGE());
@@ -79,6 +86,35 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.asked.size(), 1);
         QVERIFY(f.prompter.asked[0].text.contains(f.dir.filePath("album/c.wav") +
                                                   ": not an audio file"));
+    }
+
+    // The most one add takes, in one go, with a message of bounded length.
+    void aBigAddStaysQuick()
+    {
+        AddFixture f;
+        QByteArray hundred;
+        for (int i = 1; i <= 100; ++i)
+            hundred += "TRACK " + QByteArray::number(i) + " AUDIO\nTITLE \"Song\"\n";
+        QVERIFY(writeBytes(f.dir.filePath("hundred.cue"), hundred));
+        QVERIFY(writeBytes(f.dir.filePath("huge.cue"),
+                           hundred + QByteArray("TRACK 01 AUDIO\n").repeated(250000)));
+        f.chosen = QStringList{f.dir.filePath("huge.cue")} +
+                   QStringList(101, f.dir.filePath("hundred.cue"));
+        f.start();
+        QElapsedTimer clock;
+        clock.start();
+        f.rightClickCdButton();
+        QTRY_COMPARE_WITH_TIMEOUT(f.items().size(), TrackSources::MaxTracksPerAdd, 120000);
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.items().last(), QString("Title: Song\nTrack: 99    Length: N/A"));
+        QCOMPARE(f.window.List1->count(), TrackSources::MaxTracksPerAdd);
+        QVERIFY(f.window.PRJ_CHANGE());
+        QCOMPARE(f.prompter.asked.size(), 1);
+        const QString text = f.prompter.asked[0].text;
+        QVERIFY2(text.contains(f.dir.filePath("huge.cue") + ": 250001 tracks after the 99th") &&
+                     text.contains(f.dir.filePath("hundred.cue") + ": not read") &&
+                     text.endsWith("\nand 81 more"),
+                 qPrintable(text));
     }
 
     void fileMenuEntryAndACancelledDialog()

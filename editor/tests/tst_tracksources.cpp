@@ -4,6 +4,7 @@
 #include "TrackSources.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,9 +62,13 @@ private Q_SLOTS:
                                          << "Band"
                                          << "Song / Guest" << false << false;
         QTest::newRow("same performer") << "Song"
-                                        << "band "
+                                        << " Band "
                                         << "Band"
                                         << "Song" << false << false;
+        QTest::newRow("performer in other letters") << "Song"
+                                                    << "band"
+                                                    << "Band"
+                                                    << "Song / band" << false << false;
         QTest::newRow("no disc performer") << "Song"
                                            << "Band"
                                            << ""
@@ -145,7 +150,9 @@ private Q_SLOTS:
                                            "    INDEX 01 00:08:00\n"
                                            "  TRACK 04 AUDIO\n"
                                            "    INDEX 01 00:10:00\n");
-        const QList<Track> tracks = parseCueSheet(cue, m_dir.path());
+        const CueSheet sheet = parseCueSheet(cue, m_dir.path());
+        QVERIFY(sheet.missingFiles.isEmpty());
+        const QList<Track> &tracks = sheet.tracks;
         QCOMPARE(tracks.size(), 3); // the data track has no item
         QCOMPARE(tracks[0].title, QString("Opening"));
         QCOMPARE(tracks[0].seconds, 5);
@@ -157,13 +164,22 @@ private Q_SLOTS:
         QCOMPARE(tracks[2].seconds, 10); // to the end of the file
 
         // Marks out of any range give no length.
-        const QList<Track> wild =
+        const CueSheet wild =
             parseCueSheet("FILE \"x.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 99999999999999999:00:00\n"
                           "TRACK 02 AUDIO\nINDEX 01 -1:00:00\nTRACK 03 AUDIO\nINDEX 01 00:00\n",
                           m_dir.path());
-        QCOMPARE(wild.size(), 3);
-        for (const Track &t : wild)
+        QCOMPARE(wild.tracks.size(), 3);
+        for (const Track &t : wild.tracks)
             QCOMPARE(t.seconds, -1);
+        // The tracks of a missing file keep their titles; the file is told.
+        QCOMPARE(wild.missingFiles, QStringList{path("x.wav")});
+        QVERIFY(writeBytes(path("gone.cue"), "FILE \"gone.wav\" WAVE\nTRACK 01 AUDIO\n"
+                                             "TITLE \"Kept\"\nINDEX 01 00:00:00\n"));
+        const Collected gone = collect({path("gone.cue")}, 0);
+        QCOMPARE(gone.items, QStringList{item0("Kept", 1, "N/A")});
+        QCOMPARE(gone.partly, QStringList{path("gone.cue") + ": " + path("gone.wav") +
+                                          " is missing (its last track has no length)"});
+        QVERIFY(gone.message().contains(gone.partly.first()));
 
         QVERIFY(writeBytes(path("disc.cue"), cue.toUtf8()));
         const Collected c = collect({path("disc.cue")}, 1);
@@ -179,7 +195,7 @@ private Q_SLOTS:
         const Collected c = collect({path("album")}, 0);
         QCOMPARE(c.items,
                  QStringList({item0("First", 1, "0:02"), item0("Second / Guest", 2, "2:05"),
-                              item0("c", 3, "0:03"), item0("Bonus", 1, "0:01")}));
+                              item0("c", 3, "0:03"), item0("Bonus / Band", 1, "0:01")}));
         QVERIFY2(c.problems.isEmpty(), qPrintable(c.problems.join('\n')));
         // Files given one by one are ordered the same way.
         const Collected files =
@@ -250,7 +266,8 @@ private Q_SLOTS:
               path("missing.wav") + ": the file is missing",
               path("bad/fake.wav") + ": not an audio file",
               path("bad/pipe.wav") + ": not a regular file",
-              path("bad.m3u") + ": not a path: not?a path", path("bad/loop/up") + ": a link loop",
+              path("bad.m3u") + ": not a path: not?a path",
+              path("bad/loop/up") + ": read already (the same folder or a link loop)",
               path("bad/dangling.wav") + ": the file is missing", path("big.m3u") + ": ",
               path("pipe.m3u") + ": ", path("empty.cue") + ": no tracks",
               path("absent.flac") + ": the file is missing",
@@ -258,6 +275,50 @@ private Q_SLOTS:
             QVERIFY2(all.contains(expected), qPrintable(expected + "\nin\n" + all));
         QVERIFY(c.message().contains("replaced by the nearest character or dropped"));
         QVERIFY(c.message().contains(path("big.m3u")));
+    }
+
+    // Sources near the size bound of lists read quickly and give a bounded add and message.
+    void bigSourcesAreBounded()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        // A cue sheet stops at the 99 tracks of a disc; the 99th ends where the 100th starts.
+        QByteArray cue;
+        for (int i = 1; i <= 100; ++i)
+            cue += QStringLiteral("TRACK %1 AUDIO\nINDEX 01 %2:00:00\n").arg(i).arg(i).toLatin1();
+        QVERIFY(writeBytes(path("hundred.cue"), cue));
+        cue += QByteArray("TRACK 01 AUDIO\n").repeated(250000);
+        QVERIFY(cue.size() < MaxListBytes);
+        const CueSheet sheet = parseCueSheet(decodeText(cue), m_dir.path());
+        QCOMPARE(sheet.tracks.size(), MaxCueTracks);
+        QCOMPARE(sheet.tracks.last().seconds, 60);
+        QCOMPARE(sheet.tracksLeftOut, 250001);
+        QVERIFY(writeBytes(path("huge.cue"), cue));
+        const Collected one = collect({path("huge.cue")}, 0);
+        QCOMPARE(one.items.size(), MaxCueTracks);
+        QCOMPARE(one.partly,
+                 QStringList{path("huge.cue") + ": 250001 tracks after the 99th left out (a disc "
+                                                "holds no more)"});
+
+        // One add takes MaxTracksPerAdd tracks; the sheet after them is not read.
+        const Collected many = collect(QStringList(102, path("hundred.cue")), 0);
+        QCOMPARE(many.items.size(), MaxTracksPerAdd);
+        QCOMPARE(many.problems, QStringList{path("hundred.cue") +
+                                            ": not read (one add reads at most 9999 tracks)"});
+        QVERIFY(many.message().contains("\nand 81 more"));
+
+        // A playlist naming a missing file 400,000 times: 9999 tried, the rest told in one
+        // line; the message lists 20 of the problems.
+        QVERIFY(writeBytes(path("many.m3u"), QByteArray("gone.wav\n").repeated(400000)));
+        const Collected list = collect({path("many.m3u")}, 0);
+        QVERIFY(list.items.isEmpty());
+        QCOMPARE(list.problems.size(), MaxTracksPerAdd + 1);
+        QCOMPARE(list.problems.last(), path("many.m3u") + ": 390001 entries left unread (one add "
+                                                          "reads at most 9999 tracks)");
+        const QStringList lines = list.message().split('\n');
+        QCOMPARE(lines.size(), 1 + MaxListedProblems + 1);
+        QCOMPARE(lines.last(), QString("and 9980 more"));
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 

@@ -154,13 +154,18 @@ private Q_SLOTS:
                               dir.filePath("out.crdx")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains("replaced by the nearest character or dropped"), r.err.constData());
+        // The cue sheet's audio file is gone: its track is kept, without a length, and told.
+        QVERIFY2(r.err.contains(
+                     (dir.filePath("disc.cue") + ": " + dir.filePath("gone.wav") + " is missing")
+                         .toUtf8()),
+                 r.err.constData());
         const Crdx::ReadResult doc = Crdx::read(readAll(dir.filePath("out.crdx")));
         QVERIFY(doc.complete);
         QCOMPARE(doc.document.fontSize, 12);
         QCOMPARE(doc.document.items,
-                 QStringList({QString::fromUtf8("Title: Zoë’s 'Ω'\nTrack: 1\nLength: 0:05")
+                 QStringList({QString::fromUtf8("Title: Zoë’s 'Ω' / Band\nTrack: 1\nLength: 0:05")
                                   .remove(QChar(0x03a9)),
-                              "Title: Second\nTrack: 2\nLength: 1:01",
+                              "Title: Second / Band\nTrack: 2\nLength: 1:01",
                               QString::fromUtf8("Title: Café\nTrack: 1\nLength: N/A")}));
 
         const Run png = trkcrd({"--tracks", dir.filePath("album"), dir.filePath("out.png")});

@@ -14,6 +14,7 @@
 #include "ThemeCommands.h"
 #include "TileWidgets.h"
 #include "Twips.h"
+#include "WindowStateSounds.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -1191,16 +1192,9 @@ void frmTrackcard::paintEvent(QPaintEvent *event)
 void frmTrackcard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !m_started)
+    if (!m_started)
         return;
-    if (windowState() & Qt::WindowMinimized) {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
-    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
-    } else {
-        m_ctx.sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-    }
+    PlayWindowStateSound(*this, *event, m_ctx.sounds);
 }
 
 void frmTrackcard::closeEvent(QCloseEvent *event)

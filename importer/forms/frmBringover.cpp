@@ -4,6 +4,7 @@
 #include "ImportFiles.h"
 #include "ImporterStrings.h"
 #include "SetTaskbarIcon.h"
+#include "WindowStateSounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -798,16 +799,9 @@ void frmBringover::keyReleaseEvent(QKeyEvent *event)
 void frmBringover::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !m_started)
+    if (!m_started)
         return;
-    if (windowState() & Qt::WindowMinimized) {
-        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
-    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
-    } else {
-        m_core.env().sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-    }
+    PlayWindowStateSound(*this, *event, m_core.env().sounds);
 }
 
 void frmBringover::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "CHelp.h"
 #include "EventSounds.h"
 #include "ImporterStrings.h"
+#include "WindowStateSounds.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -150,15 +151,7 @@ void frmIntegopt::keyReleaseEvent(QKeyEvent *event)
 void frmIntegopt::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isVisible())
+    if (!isVisible())
         return;
-    if (windowState() & Qt::WindowMinimized) {
-        m_sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
-    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        // The window keeps its size: a maximise sounds and is undone.
-        m_sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
-    } else {
-        m_sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-    }
+    PlayWindowStateSound(*this, *event, m_sounds);
 }

@@ -3,6 +3,7 @@
 #include "BusyPointer.h"
 #include "CHelp.h"
 #include "ImporterStrings.h"
+#include "WindowStateSounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -453,15 +454,7 @@ bool frmLeftOvers::eventFilter(QObject *watched, QEvent *event)
 void frmLeftOvers::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isVisible())
+    if (!isVisible())
         return;
-    EventSounds &sounds = m_core.env().sounds;
-    if (windowState() & Qt::WindowMinimized) {
-        sounds.PlayEventSound(QStringLiteral("ASounds\\minwin.wav"), false);
-    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
-    } else {
-        sounds.PlayEventSound(QStringLiteral("ASounds\\resup.wav"), false);
-    }
+    PlayWindowStateSound(*this, *event, m_core.env().sounds);
 }
